@@ -1,0 +1,64 @@
+// Mesh: triangle geometry asset (positions, normals, 4D tangents, colours, uvs and a
+// triangle index list) with its bounds. Static or rebuilt every frame (skid marks):
+// any change bumps version() and the backend re-uploads before the next draw.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Asset.h"
+#include "platform/core/math/Bounds.h"
+#include "platform/core/math/Color.h"
+#include "platform/core/math/Matrix4x4.h"
+
+namespace dj {
+
+class Mesh : public Asset {
+  DJ_TYPE(Mesh, Asset)
+ public:
+  Mesh() = default;
+  /// A copy of another mesh's data (the instance copy of MeshFilter::mesh()).
+  Mesh(const Mesh& other);
+
+  // Data. Per-vertex arrays are optional except vertices; a present array must match
+  // the vertex count (a mismatched one is ignored at draw time, with one warning).
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
+  std::vector<Vector4> tangents;  ///< xyz direction, w handedness (±1)
+  std::vector<Color> colors;      ///< multiplies the material colour; alpha used as intensity by skid marks
+  std::vector<Vector2> uv;
+  std::vector<int> triangles;     ///< three vertex indices per triangle, clockwise from the front
+
+  /// Readable meshes keep their CPU arrays; the game checks this before reading.
+  bool isReadable = true;
+  /// Hint that the mesh changes often (rebuilt with a streaming buffer).
+  bool dynamic = false;
+
+  void Clear();
+  /// Smooth normals from the triangles (area-weighted).
+  void RecalculateNormals();
+  void RecalculateBounds();
+  /// Tangents from uvs and normals (for completeness; the lit shader does not need them).
+  void RecalculateTangents();
+  /// Call after editing the arrays directly (setters below call it themselves).
+  void MarkChanged() { ++version_; }
+
+  void SetVertices(std::vector<Vector3> v) { vertices = std::move(v); MarkChanged(); }
+  void SetTriangles(std::vector<int> t) { triangles = std::move(t); MarkChanged(); }
+
+  /// Local-space bounds as last recalculated.
+  const Bounds& bounds() const { return bounds_; }
+  void SetBounds(const Bounds& b) { bounds_ = b; }
+  int vertexCount() const { return static_cast<int>(vertices.size()); }
+  int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+  uint32_t version() const { return version_; }
+
+  /// Appends another mesh transformed by `m` (procedural building).
+  void Append(const Mesh& other, const Matrix4x4& m);
+
+ private:
+  Bounds bounds_{};
+  uint32_t version_ = 1;
+};
+
+}  // namespace dj

@@ -1,0 +1,39 @@
+// QualitySettings: the named quality levels ("Very Low" .. "Ultra"). Each level sets the
+// 3D resolution scale, sun shadows, the particle budget and the per-object light count;
+// SetQualityLevel applies them at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+
+namespace dj {
+
+class QualitySettings {
+ public:
+  struct Level {
+    std::string name;
+    float resolutionScale = 1;   ///< 3D frame size relative to the window, 0.25..1
+    bool shadows = true;         ///< sun shadow map
+    int shadowResolution = 1024; ///< shadow map edge, texels
+    float shadowDistance = 60;   ///< m from the camera covered by the shadow map
+    float particleBudget = 1;    ///< multiplier on every particle system's maximum
+    int pixelLightCount = 4;     ///< lights per object (per-pixel and per-vertex together)
+    bool fog = true;
+  };
+
+  /// "Very Low", "Low", "Medium", "High", "Very High", "Ultra".
+  static std::vector<std::string> names();
+  static const std::vector<Level>& levels();
+  static int GetQualityLevel();
+  /// Switches level; out-of-range indices are clamped (one warning). The render
+  /// settings change at once; `applyExpensiveChanges` also rebuilds the shadow map
+  /// now rather than at its next use (both give the same frames).
+  static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
+  static const Level& current();
+  /// Raised with the new index after a change.
+  static StaticEvent<int> onChanged;
+};
+
+}  // namespace dj

@@ -1,0 +1,58 @@
+// Renderer: the base of everything drawn in 3D (mesh renderers, particle systems,
+// trails, text labels): material slots (shared or per-object instances), the enabled
+// flag, shadow flags and world-space bounds. Enabled renderers are listed for culling.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/math/Bounds.h"
+#include "platform/render/Material.h"
+
+namespace dj {
+
+class Renderer : public Component {
+  DJ_TYPE(Renderer, Component)
+ public:
+  Renderer();
+  ~Renderer() override;
+
+  /// The material assets in the slots (shared with other renderers).
+  std::vector<Ref<Material>> sharedMaterials;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  Material* sharedMaterial() const;
+  void SetSharedMaterial(Material* m);
+  void SetSharedMaterials(std::vector<Material*> m);
+  /// The first slot's instance copy, made (and put in the slot) on first use, so
+  /// changes affect only this renderer. Null when there is no material.
+  Material* material();
+  /// Instance copies of every slot (made on first use).
+  std::vector<Material*> materials();
+  /// Replaces the slot with `m` (not copied).
+  void SetMaterial(Material* m) { SetSharedMaterial(m); }
+  void SetMaterials(std::vector<Material*> m) { SetSharedMaterials(std::move(m)); }
+
+  /// World-space bounds of what this renderer draws (empty at its position if nothing).
+  virtual Bounds bounds() const;
+  /// True when the renderer has something to draw (used by bounds unions).
+  virtual bool hasBounds() const { return false; }
+  /// Visible to a camera last frame.
+  bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastFrame_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  /// Enabled renderers on active objects (main thread only).
+  static const std::vector<Renderer*>& all();
+
+ private:
+  friend class SceneRenderer;
+  std::vector<std::unique_ptr<Material>> instances_;
+  int listIndex_ = -1;
+  int64_t visibleFrame_ = -1, lastFrame_ = 0;
+};
+
+}  // namespace dj
