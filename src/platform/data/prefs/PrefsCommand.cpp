@@ -46,11 +46,20 @@ std::string Escaped(const std::string& text) {
   s.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '\\': s += "\\\\"; break;
-      case '\t': s += "\\t"; break;
-      case '\n': s += "\\n"; break;
-      case '\r': s += "\\r"; break;
-      default: s += c;
+      case '\\':
+        s += "\\\\";
+        break;
+      case '\t':
+        s += "\\t";
+        break;
+      case '\n':
+        s += "\\n";
+        break;
+      case '\r':
+        s += "\\r";
+        break;
+      default:
+        s += c;
     }
   }
   return s;
@@ -58,9 +67,12 @@ std::string Escaped(const std::string& text) {
 
 std::string ValueText(const PrefsStore& store, const std::string& key, PrefsStore::Type type) {
   switch (type) {
-    case PrefsStore::Type::Int: return std::to_string(store.GetInt(key));
-    case PrefsStore::Type::Float: return FloatText(store.GetFloat(key));
-    case PrefsStore::Type::String: return store.GetString(key);
+    case PrefsStore::Type::Int:
+      return std::to_string(store.GetInt(key));
+    case PrefsStore::Type::Float:
+      return FloatText(store.GetFloat(key));
+    case PrefsStore::Type::String:
+      return store.GetString(key);
   }
   return {};
 }
@@ -112,8 +124,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& sto
   if (verb == "list") {
     for (const std::string& key : store.Keys()) {
       PrefsStore::Type type = *store.TypeOf(key);
-      out << Escaped(key) << '\t' << PrefsStore::TypeName(type) << '\t' << Escaped(ValueText(store, key, type))
-          << '\n';
+      out << Escaped(key) << '\t' << PrefsStore::TypeName(type) << '\t'
+          << Escaped(ValueText(store, key, type)) << '\n';
     }
     return 0;
   }

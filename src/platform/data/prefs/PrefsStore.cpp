@@ -110,9 +110,12 @@ bool PrefsStore::IsOpen() const { return db_ != nullptr; }
 
 const char* PrefsStore::TypeName(Type type) {
   switch (type) {
-    case Type::Int: return "int";
-    case Type::Float: return "float";
-    case Type::String: return "string";
+    case Type::Int:
+      return "int";
+    case Type::Float:
+      return "float";
+    case Type::String:
+      return "string";
   }
   return "int";
 }
@@ -357,7 +360,8 @@ Status PrefsStore::OpenFile(const std::string& path) {
     // Everything up to the row check only reads: a file that turns out not to be ours
     // is moved aside byte for byte as it was.
     std::vector<std::string> check;
-    if (rc = QueryTexts(db, "PRAGMA integrity_check", check); rc != SQLITE_OK) return FromCode(rc, conn->Message());
+    if (rc = QueryTexts(db, "PRAGMA integrity_check", check); rc != SQLITE_OK)
+      return FromCode(rc, conn->Message());
     if (check != std::vector<std::string>{"ok"}) {
       return Damaged("integrity check failed: " + (check.empty() ? std::string("no result") : check[0]));
     }
@@ -365,7 +369,8 @@ Status PrefsStore::OpenFile(const std::string& path) {
     if (LoadOutcome schema = CheckSchema(db, empty); schema.kind != LoadOutcome::Kind::Ok) return schema;
 
     sqlite3_stmt* rows = nullptr;
-    rc = empty ? SQLITE_DONE : sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &rows, nullptr);
+    rc = empty ? SQLITE_DONE
+               : sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &rows, nullptr);
     LoadOutcome outcome;
     while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
       rc = SQLITE_OK;
@@ -386,7 +391,8 @@ Status PrefsStore::OpenFile(const std::string& path) {
         sqlite3_int64 v = sqlite3_column_int64(rows, 2);
         if (valueType != SQLITE_INTEGER) {
           problem = "type int does not hold an integer";
-        } else if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+        } else if (v < std::numeric_limits<std::int32_t>::min() ||
+                   v > std::numeric_limits<std::int32_t>::max()) {
           problem = "integer " + std::to_string(v) + " does not fit in 32 bits";
         } else {
           loaded[key] = Value(static_cast<std::int32_t>(v));
@@ -416,7 +422,8 @@ Status PrefsStore::OpenFile(const std::string& path) {
     if (outcome.kind != LoadOutcome::Kind::Ok) return outcome;
 
     std::vector<std::string> mode;
-    if (rc = QueryTexts(db, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return FromCode(rc, conn->Message());
+    if (rc = QueryTexts(db, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK)
+      return FromCode(rc, conn->Message());
     if (mode.empty() || mode[0] != "wal") {
       // WAL needs shared memory (not on some network file systems); the rollback journal
       // with synchronous=FULL is just as safe, only slower.
@@ -427,7 +434,8 @@ Status PrefsStore::OpenFile(const std::string& path) {
 
     const char* upsertSql = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
     rc = sqlite3_prepare_v2(db, upsertSql, -1, &conn->upsert, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &conn->remove, nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &conn->remove, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &conn->clear, nullptr);
     if (rc != SQLITE_OK) return FromCode(rc, conn->Message());
     return {};
@@ -443,15 +451,15 @@ Status PrefsStore::OpenFile(const std::string& path) {
     if (!MoveAside(path, outcome.reason)) return Status::Fail("could not move the damaged file aside");
     outcome = load();
     if (outcome.kind != LoadOutcome::Kind::Ok) {
-      std::string message = "Cannot create a new preference store at " + Quote(path) + " (" +
-                            outcome.reason + "); keeping preferences in memory only";
+      std::string message = "Cannot create a new preference store at " + Quote(path) + " (" + outcome.reason +
+                            "); keeping preferences in memory only";
       Log::Error(kTag, message);
       return Status::Fail(message);
     }
   }
   if (outcome.kind == LoadOutcome::Kind::Unavailable) {
-    std::string message = "Cannot open " + Quote(path) + " (" + outcome.reason +
-                          "); keeping preferences in memory only";
+    std::string message =
+        "Cannot open " + Quote(path) + " (" + outcome.reason + "); keeping preferences in memory only";
     Log::Error(kTag, message);
     return Status::Fail(message);
   }

@@ -1,11 +1,10 @@
 // RunPrefsCommand: output and exit codes of `prefs list | get | set | delete`.
-#include "platform/data/prefs/PrefsCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "PrefsTestFiles.h"
+#include "platform/data/prefs/PrefsCommand.h"
 #include "platform/data/prefs/PrefsStore.h"
 
 namespace dj {
@@ -44,8 +43,10 @@ TEST_F(PrefsCommandTest, SetGetListDelete) {
       {{"get", "Cash"}, 0, "-500\n"},
       {{"get", "MusicVolume"}, 0, "0.1\n"},
       {{"get", "PlayerName"}, 0, "DJ\tMax\n"},
-      {{"list"}, 0, "Cash\tint\t-500\nEmpty\tstring\t\nMusicVolume\tfloat\t0.1\nPlayerName\tstring\tDJ\\tMax\n"
-                    "Tiny\tfloat\t1e-45\n"},
+      {{"list"},
+       0,
+       "Cash\tint\t-500\nEmpty\tstring\t\nMusicVolume\tfloat\t0.1\nPlayerName\tstring\tDJ\\tMax\n"
+       "Tiny\tfloat\t1e-45\n"},
       {{"set", "Cash", "string", "many"}, 0, ""},
       {{"get", "Cash"}, 0, "many\n"},
       {{"delete", "Cash"}, 0, ""},
@@ -71,12 +72,18 @@ TEST_F(PrefsCommandTest, SetGetListDelete) {
 TEST_F(PrefsCommandTest, BadInputWritesNothingAndExits2) {
   ASSERT_EQ(Command({"set", "Cash", "int", "100"}).code, 0);
   const std::vector<std::string> bad[] = {
-      {"set", "Cash", "int", "12abc"},      {"set", "Cash", "int", ""},
-      {"set", "Cash", "int", "2147483648"}, {"set", "Cash", "int", "1.5"},
-      {"set", "Cash", "float", "fast"},     {"set", "Cash", "float", "1e50"},
-      {"set", "Cash", "float", "nan"},      {"set", "Cash", "bool", "1"},
-      {"set", "Cash", "int"},               {"get"},
-      {"get", "Cash", "extra"},             {"frobnicate"},
+      {"set", "Cash", "int", "12abc"},
+      {"set", "Cash", "int", ""},
+      {"set", "Cash", "int", "2147483648"},
+      {"set", "Cash", "int", "1.5"},
+      {"set", "Cash", "float", "fast"},
+      {"set", "Cash", "float", "1e50"},
+      {"set", "Cash", "float", "nan"},
+      {"set", "Cash", "bool", "1"},
+      {"set", "Cash", "int"},
+      {"get"},
+      {"get", "Cash", "extra"},
+      {"frobnicate"},
       {},
   };
   for (const auto& args : bad) {

@@ -1,12 +1,12 @@
 // PrefsEncoding: booleans as 1/0 and colours as 24-character Base64 float lists.
-#include "platform/data/prefs/PrefsEncoding.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
+
+#include "platform/data/prefs/PrefsEncoding.h"
 
 namespace dj {
 namespace {

@@ -24,7 +24,8 @@ std::string SharedValue(int round, int k) {
 constexpr int kShared = 40;
 
 /// Child: writes three new keys per round (int, float, string) and rewrites 40 shared
-/// ones, commits at the frame end, flushes every third round and reports the last flushed round on `report`. Never returns.
+/// ones, commits at the frame end, flushes every third round and reports the last flushed round on `report`.
+/// Never returns.
 [[noreturn]] void WriteUntilKilled(const std::string& path, int run, int report) {
   Log::SetEcho(false);
   PrefsStore store;
@@ -73,7 +74,8 @@ TEST(PrefsStore, KillDuringWritesNeverCorruptsOrLosesAFlushedWrite) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child exited early with " << WEXITSTATUS(status);
-    for (int value; read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value);) lastFlushed = value;
+    for (int value; read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value);)
+      lastFlushed = value;
     close(fds[0]);
 
     SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delayUs) +

@@ -1,7 +1,5 @@
 // PrefsStore: typed reads and writes, persistence and when writes reach the file, damaged
 // files, a second process on the same file, a full disk, and the default path.
-#include "platform/data/prefs/PrefsStore.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -13,9 +11,10 @@
 #include <functional>
 #include <limits>
 
+#include "PrefsTestFiles.h"
 #include "platform/core/Log.h"
 #include "platform/data/prefs/Prefs.h"
-#include "PrefsTestFiles.h"
+#include "platform/data/prefs/PrefsStore.h"
 
 namespace dj {
 namespace {
@@ -38,24 +37,38 @@ struct ReadCase {
 std::vector<ReadCase> ReadCases() {
   return {
       {"absent key gives every default", [](PrefsStore&) {}, kIntDef, kFloatDef, kStringDef},
-      {"string read as int gives the int default",
-       [](PrefsStore& s) { s.SetString("K", "truck_02"); }, kIntDef, kFloatDef, "truck_02"},
-      {"int read as float or string gives their defaults", [](PrefsStore& s) { s.SetInt("K", 3); }, 3, kFloatDef,
-       kStringDef},
+      {"string read as int gives the int default", [](PrefsStore& s) { s.SetString("K", "truck_02"); },
+       kIntDef, kFloatDef, "truck_02"},
+      {"int read as float or string gives their defaults", [](PrefsStore& s) { s.SetInt("K", 3); }, 3,
+       kFloatDef, kStringDef},
       {"float read as int gives the int default", [](PrefsStore& s) { s.SetFloat("K", 0.1f); }, kIntDef, 0.1f,
        kStringDef},
-      {"a write replaces the type", [](PrefsStore& s) { s.SetInt("K", 5); s.SetFloat("K", 2.5f); }, kIntDef, 2.5f,
-       kStringDef},
-      {"keys are case-sensitive", [](PrefsStore& s) { s.SetInt("k", 1); s.SetInt("K ", 2); }, kIntDef, kFloatDef,
-       kStringDef},
-      {"deleted key reads as absent", [](PrefsStore& s) { s.SetInt("K", 4); EXPECT_TRUE(s.DeleteKey("K")); },
+      {"a write replaces the type",
+       [](PrefsStore& s) {
+         s.SetInt("K", 5);
+         s.SetFloat("K", 2.5f);
+       },
+       kIntDef, 2.5f, kStringDef},
+      {"keys are case-sensitive",
+       [](PrefsStore& s) {
+         s.SetInt("k", 1);
+         s.SetInt("K ", 2);
+       },
+       kIntDef, kFloatDef, kStringDef},
+      {"deleted key reads as absent",
+       [](PrefsStore& s) {
+         s.SetInt("K", 4);
+         EXPECT_TRUE(s.DeleteKey("K"));
+       },
        kIntDef, kFloatDef, kStringDef},
       {"int extremes", [](PrefsStore& s) { s.SetInt("K", std::numeric_limits<int>::min()); },
        std::numeric_limits<int>::min(), kFloatDef, kStringDef},
-      {"smallest denormal float", [](PrefsStore& s) { s.SetFloat("K", std::numeric_limits<float>::denorm_min()); },
-       kIntDef, std::numeric_limits<float>::denorm_min(), kStringDef},
-      {"string with NUL, quote and SQL", [](PrefsStore& s) { s.SetString("K", std::string("a\0'; DROP TABLE prefs;--", 24)); },
-       kIntDef, kFloatDef, std::string("a\0'; DROP TABLE prefs;--", 24)},
+      {"smallest denormal float",
+       [](PrefsStore& s) { s.SetFloat("K", std::numeric_limits<float>::denorm_min()); }, kIntDef,
+       std::numeric_limits<float>::denorm_min(), kStringDef},
+      {"string with NUL, quote and SQL",
+       [](PrefsStore& s) { s.SetString("K", std::string("a\0'; DROP TABLE prefs;--", 24)); }, kIntDef,
+       kFloatDef, std::string("a\0'; DROP TABLE prefs;--", 24)},
       {"empty string is a value", [](PrefsStore& s) { s.SetString("K", ""); }, kIntDef, kFloatDef, ""},
   };
 }
@@ -64,7 +77,8 @@ void ExpectReads(const PrefsStore& store, const ReadCase& c, const char* when) {
   SCOPED_TRACE(std::string(c.name) + " (" + when + ")");
   EXPECT_EQ(store.GetInt("K", kIntDef), c.expectInt);
   // Bit-exact: a float must come back as the same float.
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat("K", kFloatDef)), std::bit_cast<std::uint32_t>(c.expectFloat));
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat("K", kFloatDef)),
+            std::bit_cast<std::uint32_t>(c.expectFloat));
   EXPECT_EQ(store.GetString("K", kStringDef), c.expectString);
 }
 
@@ -117,7 +131,8 @@ TEST(PrefsStore, WritesReachTheFileOnlyAtEndOfFrameOrSave) {
   EXPECT_TRUE(store.HasPendingWrites());
   store.EndOfFrame();
   EXPECT_EQ(rows(), (std::vector<std::string>{"Cash|int|100", "Volume|float|0.5"}));
-  EXPECT_EQ(raw.Query("SELECT typeof(value) FROM prefs ORDER BY key"), (std::vector<std::string>{"integer", "real"}));
+  EXPECT_EQ(raw.Query("SELECT typeof(value) FROM prefs ORDER BY key"),
+            (std::vector<std::string>{"integer", "real"}));
   EXPECT_FALSE(store.HasPendingWrites());
 
   store.SetString("Cash", "x");
@@ -179,24 +194,31 @@ void MakeDb(const std::string& path, const std::string& sql) {
 
 std::vector<DamageCase> DamageCases() {
   return {
-      {"garbage bytes", [](const std::string& p) { test::WriteBytes(p, std::string(3000, '\x5a') + "garbage"); }},
+      {"garbage bytes",
+       [](const std::string& p) { test::WriteBytes(p, std::string(3000, '\x5a') + "garbage"); }},
       {"another program's database",
-       [](const std::string& p) { MakeDb(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)"); }},
-      {"prefs table with other columns", [](const std::string& p) { MakeDb(p, "CREATE TABLE prefs(key TEXT, value)"); }},
+       [](const std::string& p) {
+         MakeDb(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)");
+       }},
+      {"prefs table with other columns",
+       [](const std::string& p) { MakeDb(p, "CREATE TABLE prefs(key TEXT, value)"); }},
       {"prefs table plus another table",
        [](const std::string& p) {
-         MakeDb(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value); CREATE TABLE extra(x)");
+         MakeDb(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value); CREATE TABLE extra(x)");
        }},
       {"row with an unknown type",
        [](const std::string& p) {
-         MakeDb(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-                   "INSERT INTO prefs VALUES('Cash', 'int', 5), ('Odd', 'bool', 1)");
+         MakeDb(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                "INSERT INTO prefs VALUES('Cash', 'int', 5), ('Odd', 'bool', 1)");
        }},
       {"damaged page",
        [](const std::string& p) {
-         MakeDb(p, "PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
-                   "INSERT INTO prefs SELECT 'key' || i, 'string', printf('%.60c', 'v') FROM n");
+         MakeDb(p,
+                "PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                "INSERT INTO prefs SELECT 'key' || i, 'string', printf('%.60c', 'v') FROM n");
          std::string bytes = test::ReadBytes(p);
          ASSERT_GT(bytes.size(), 8192u);
          for (size_t i = 3 * 1024; i < 6 * 1024; ++i) bytes[i] = static_cast<char>(i * 7);
@@ -259,7 +281,8 @@ TEST(PrefsStore, SecondDamagedFileDoesNotOverwriteTheFirst) {
 
   std::vector<std::string> contents;
   for (const std::string& name : dir.Entries()) {
-    if (name.find(".corrupt-") != std::string::npos) contents.push_back(test::ReadBytes(dir.File(name)).substr(0, 1));
+    if (name.find(".corrupt-") != std::string::npos)
+      contents.push_back(test::ReadBytes(dir.File(name)).substr(0, 1));
   }
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{"A", "B"}));
@@ -268,9 +291,10 @@ TEST(PrefsStore, SecondDamagedFileDoesNotOverwriteTheFirst) {
 TEST(PrefsStore, BadRowIsSkippedWithOneWarningAndTheRestLoads) {
   TempDir dir;
   std::string path = dir.File("prefs.sqlite3");
-  MakeDb(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-               "INSERT INTO prefs VALUES('Cash', 'int', 'lots'), ('Stars', 'int', 3), ('Big', 'int', 5000000000),"
-               "('Vol', 'float', 1), ('Name', 'string', 12)");
+  MakeDb(path,
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+         "INSERT INTO prefs VALUES('Cash', 'int', 'lots'), ('Stars', 'int', 3), ('Big', 'int', 5000000000),"
+         "('Vol', 'float', 1), ('Name', 'string', 12)");
   LogCapture log;
   PrefsStore store;
   ASSERT_TRUE(store.Open(path).ok());
@@ -280,7 +304,8 @@ TEST(PrefsStore, BadRowIsSkippedWithOneWarningAndTheRestLoads) {
   EXPECT_EQ(log.Count(Log::Level::Error), 0);
   for (const char* key : {"'Cash'", "'Big'", "'Name'"}) EXPECT_TRUE(log.Contains(key)) << key;
   EXPECT_TRUE(std::filesystem::exists(path));
-  EXPECT_EQ(dir.Entries().size(), 1u + std::filesystem::exists(path + "-wal") + std::filesystem::exists(path + "-shm"));
+  EXPECT_EQ(dir.Entries().size(),
+            1u + std::filesystem::exists(path + "-wal") + std::filesystem::exists(path + "-shm"));
 }
 
 // ---- a second process on the same file -------------------------------------------------

@@ -33,7 +33,8 @@ class TempDir {
   /// Names of the entries of the folder (not recursive), sorted.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(path_))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -71,7 +72,8 @@ class RawDb {
       for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
         if (c) row += '|';
         const unsigned char* text = sqlite3_column_text(stmt, c);
-        row += text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, c)) : "NULL";
+        row +=
+            text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, c)) : "NULL";
       }
       rows.push_back(row);
     }
