@@ -1,0 +1,2 @@
+// djdrive: the game and its command line.
+int main() { return 0; }

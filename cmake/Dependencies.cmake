@@ -1,0 +1,18 @@
+# Third-party libraries, all from Debian's packages (see scripts/setup.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+# Bullet's CONFIG file in Debian is broken; module mode works.
+find_package(Bullet MODULE REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(OpenAL REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+if(DJ_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(DJ_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
