@@ -12,5 +12,6 @@ for exe in "$build"/bench/bench_*; do
   "$exe" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
          --benchmark_out="$build/bench-raw/$name.json" --benchmark_out_format=json
 done
+rm -f "$out"
 "$build/bench/bench_merge" "$out" "$build"/bench-raw/*.json
 echo "bench: wrote $out"
