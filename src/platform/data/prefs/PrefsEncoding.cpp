@@ -56,7 +56,7 @@ std::string PrefsEncoding::EncodeColor(float r, float g, float b, float a) {
   return text;
 }
 
-std::optional<PrefsColor> PrefsEncoding::DecodeColor(std::string_view text) {
+std::optional<Color> PrefsEncoding::DecodeColor(std::string_view text) {
   // 17 bytes = 5 full groups and one group of 2 bytes: 23 data characters and one '='.
   if (text.size() != kColorChars || text[kColorChars - 1] != '=') return std::nullopt;
   std::array<std::uint8_t, 18> bytes{};
@@ -81,14 +81,14 @@ std::optional<PrefsColor> PrefsEncoding::DecodeColor(std::string_view text) {
     for (int i = 0; i < 4; ++i) bits |= std::uint32_t{bytes[1 + c * 4 + i]} << (8 * i);
     channels[c] = std::bit_cast<float>(bits);
   }
-  return PrefsColor{channels[0], channels[1], channels[2], channels[3]};
+  return Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
-void PrefsEncoding::SetColor(std::string_view key, const PrefsColor& color, PrefsStore& store) {
+void PrefsEncoding::SetColor(std::string_view key, const Color& color, PrefsStore& store) {
   store.SetString(key, EncodeColor(color));
 }
 
-PrefsColor PrefsEncoding::GetColor(std::string_view key, const PrefsColor& def, const PrefsStore& store) {
+Color PrefsEncoding::GetColor(std::string_view key, const Color& def, const PrefsStore& store) {
   if (store.TypeOf(key) != PrefsStore::Type::String) return def;
   return DecodeColor(store.GetString(key)).value_or(def);
 }

@@ -6,18 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/math/Color.h"
 #include "platform/data/prefs/Prefs.h"
 #include "platform/data/prefs/PrefsStore.h"
 
 namespace dj {
-
-/// Linear RGBA, each channel as stored (no clamping).
-struct PrefsColor {
-  float r = 0.0f;
-  float g = 0.0f;
-  float b = 0.0f;
-  float a = 1.0f;
-};
 
 class PrefsEncoding {
  public:
@@ -29,18 +22,17 @@ class PrefsEncoding {
   /// Standard padded Base64 of 17 bytes: the list-type code 0 (float list), then r, g, b,
   /// a as IEEE-754 float32 little-endian. Always 24 characters.
   static std::string EncodeColor(float r, float g, float b, float a);
-  static std::string EncodeColor(const PrefsColor& color) {
+  static std::string EncodeColor(const Color& color) {
     return EncodeColor(color.r, color.g, color.b, color.a);
   }
   /// nullopt for any text EncodeColor cannot produce: wrong length, characters outside
   /// the standard alphabet, padding other than one final '=', non-zero unused bits, or a
   /// list-type code other than 0.
-  static std::optional<PrefsColor> DecodeColor(std::string_view text);
+  static std::optional<Color> DecodeColor(std::string_view text);
 
-  static void SetColor(std::string_view key, const PrefsColor& color, PrefsStore& store = Prefs::Store());
+  static void SetColor(std::string_view key, const Color& color, PrefsStore& store = Prefs::Store());
   /// `def` when the key is absent, not a string, or not a well-formed colour.
-  static PrefsColor GetColor(std::string_view key, const PrefsColor& def,
-                             const PrefsStore& store = Prefs::Store());
+  static Color GetColor(std::string_view key, const Color& def, const PrefsStore& store = Prefs::Store());
 };
 
 }  // namespace dj

@@ -43,7 +43,7 @@ TEST(PrefsEncoding, RedEncodesToTheKnownText) {
   // Bytes 00 | 00 00 80 3F | 00 00 00 00 | 00 00 00 00 | 00 00 80 3F: 17 bytes, so the
   // last Base64 group carries two bytes and one '='.
   EXPECT_EQ(PrefsEncoding::EncodeColor(1, 0, 0, 1), "AAAAgD8AAAAAAAAAAAAAgD8=");
-  std::optional<PrefsColor> red = PrefsEncoding::DecodeColor("AAAAgD8AAAAAAAAAAAAAgD8=");
+  std::optional<Color> red = PrefsEncoding::DecodeColor("AAAAgD8AAAAAAAAAAAAAgD8=");
   ASSERT_TRUE(red);
   EXPECT_EQ(red->r, 1.0f);
   EXPECT_EQ(red->g, 0.0f);
@@ -52,18 +52,18 @@ TEST(PrefsEncoding, RedEncodesToTheKnownText) {
 }
 
 TEST(PrefsEncoding, ColorsRoundTripBitExactly) {
-  const PrefsColor colors[] = {
+  const Color colors[] = {
       {0.1f, 0.2f, 0.3f, 0.4f},
       {-0.0f, std::numeric_limits<float>::denorm_min(), 1e30f, -123.456f},
       {std::numeric_limits<float>::infinity(), 0.5f, 0.25f, 0.0f},
   };
   PrefsStore store;
-  for (const PrefsColor& c : colors) {
+  for (const Color& c : colors) {
     std::string text = PrefsEncoding::EncodeColor(c);
     EXPECT_EQ(text.size(), 24u);
     PrefsEncoding::SetColor("Truck_HeadlightsColor", c, store);
     EXPECT_EQ(store.GetString("Truck_HeadlightsColor"), text);
-    PrefsColor back = PrefsEncoding::GetColor("Truck_HeadlightsColor", {9, 9, 9, 9}, store);
+    Color back = PrefsEncoding::GetColor("Truck_HeadlightsColor", {9, 9, 9, 9}, store);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(back.r), std::bit_cast<std::uint32_t>(c.r)) << text;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(back.g), std::bit_cast<std::uint32_t>(c.g)) << text;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(back.b), std::bit_cast<std::uint32_t>(c.b)) << text;
@@ -90,7 +90,7 @@ TEST(PrefsEncoding, MalformedColorTextReadsAsAbsent) {
       {"list-type code 1", "AQAAgD8AAAAAAAAAAAAAgD8="},
   };
   PrefsStore store;
-  const PrefsColor def{0.5f, 0.5f, 0.5f, 1.0f};
+  const Color def{0.5f, 0.5f, 0.5f, 1.0f};
   for (const Case& c : cases) {
     EXPECT_FALSE(PrefsEncoding::DecodeColor(c.text)) << c.what;
     store.SetString("C", c.text);
