@@ -138,6 +138,8 @@ class Engine {
   /// Quit requested by the game: the runner stops after this frame; OnApplicationQuit runs.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
+  bool focused() const { return focused_; }
+  bool paused() const { return paused_; }
   /// Runs OnApplicationQuit on every component and the module shutdowns (idempotent).
   void Shutdown();
 

@@ -1,9 +1,21 @@
 // Shared pieces of field reading and writing: type names in messages, records, rotations.
 #include "platform/core/Reflect.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace dj {
 
 namespace reflect_detail {
+
+double FloatForJson(float f) {
+  if (!std::isfinite(f)) return static_cast<double>(f);
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof(buf), f);
+  double d = 0;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
 
 std::string JsonTypeName(const Json& j) {
   switch (j.type()) {
@@ -109,10 +121,10 @@ bool FieldTraits<Quaternion>::Read(Quaternion& d, const Json& j, ReadContext& c)
 
 void FieldTraits<Quaternion>::Write(const Quaternion& s, Json& j, WriteContext&) {
   j = Json::object();
-  j["x"] = s.x;
-  j["y"] = s.y;
-  j["z"] = s.z;
-  j["w"] = s.w;
+  j["x"] = reflect_detail::FloatForJson(s.x);
+  j["y"] = reflect_detail::FloatForJson(s.y);
+  j["z"] = reflect_detail::FloatForJson(s.z);
+  j["w"] = reflect_detail::FloatForJson(s.w);
 }
 
 }  // namespace dj

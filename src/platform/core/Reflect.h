@@ -29,8 +29,6 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/core/math/Matrix4x4.h"
 
-// Colour, curve and rect field support is added by FieldTraits specialisations in the
-// headers of those types' owners (see ReflectMath.h).
 
 namespace dj {
 
@@ -54,6 +52,9 @@ template <class T> class TypeBuilder;
 template <class T, class Enable = void> struct FieldTraits;  // undefined: unsupported type
 
 namespace reflect_detail {
+/// The double whose shortest text equals the float's shortest text (0.1f -> 0.1), so
+/// files and dumps show floats the way they were written.
+double FloatForJson(float f);
 std::string JsonTypeName(const Json& j);
 void TypeMismatch(ReadContext& ctx, const char* expected, const Json& got);
 bool ReadFloatLike(const Json& j, double& out);
@@ -124,7 +125,10 @@ template <class T> struct FieldTraits<T, std::enable_if_t<std::is_floating_point
     d = static_cast<T>(v);
     return true;
   }
-  static void Write(const T& s, Json& j, WriteContext&) { j = s; }
+  static void Write(const T& s, Json& j, WriteContext&) {
+    if constexpr (std::is_same_v<T, float>) j = reflect_detail::FloatForJson(s);
+    else j = s;
+  }
 };
 
 template <> struct FieldTraits<std::string> : PlainCopy<std::string> {
@@ -169,7 +173,7 @@ template <class V, int N> struct FloatTupleTraits : PlainCopy<V> {
   static void Write(const V& s, Json& j, WriteContext&) {
     const float* f = reinterpret_cast<const float*>(&s);
     j = Json::object();
-    for (int i = 0; i < N; ++i) j[kKeys[i]] = f[i];
+    for (int i = 0; i < N; ++i) j[kKeys[i]] = reflect_detail::FloatForJson(f[i]);
   }
 };
 template <> struct FieldTraits<Vector2> : FloatTupleTraits<Vector2, 2> { static const char* TypeName() { return "Vector2"; } };
@@ -416,3 +420,6 @@ template <class T> const TypeInfo* BaseTypeOf() {
 #define DJ_REGISTER_RECORD(T) DJ_REGISTER(T)
 
 }  // namespace dj
+
+// Colours, rectangles, bounds and curves.
+#include "platform/core/ReflectMath.h"
