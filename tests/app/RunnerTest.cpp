@@ -1,0 +1,93 @@
+// Black-box runs of the djdrive executable: headless frames, the dump and exit codes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  int status;
+  std::string output;
+};
+
+Run Djdrive(const std::string& args) {
+  std::string cmd = std::string(DJDRIVE_EXE) + " " + args + " 2>&1";
+  Run r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("djdrive-runner-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Path(const char* name) { return (dir / name).string(); }
+  fs::path dir;
+};
+
+TEST_F(RunnerTest, HeadlessFramesWriteAValidDump) {
+  Run r = Djdrive("--headless --frames 60 --prefs " + Path("p.db") + " --dump " + Path("out.json"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(Path("out.json"));
+  nlohmann::json dump = nlohmann::json::parse(in);
+  EXPECT_EQ(dump["scene"]["name"], "Menu");
+  EXPECT_EQ(dump["scene"]["buildIndex"], 0);
+  EXPECT_EQ(dump["frame"], 60);
+  EXPECT_NEAR(dump["time"].get<double>(), 1.0, 1e-6);
+  EXPECT_TRUE(dump["objects"].is_array());
+}
+
+TEST_F(RunnerTest, SecondsOptionStopsOnUnscaledTime) {
+  Run r = Djdrive("--headless --fps 50 --seconds 0.5 --prefs " + Path("p.db") + " --dump " + Path("out.json"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(Path("out.json"));
+  EXPECT_EQ(nlohmann::json::parse(in)["frame"], 25);
+}
+
+TEST_F(RunnerTest, BadOptionsAndMissingScenesFailClearly) {
+  Run bad = Djdrive("--frames zero");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("--frames needs a whole number"), std::string::npos) << bad.output;
+  Run missing = Djdrive("--headless --frames 1 --scene NoSuchScene --prefs " + Path("p.db"));
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.output.find("NoSuchScene"), std::string::npos) << missing.output;
+  Run help = Djdrive("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--headless"), std::string::npos);
+}
+
+TEST_F(RunnerTest, PrefsCommandSeesTheGamesStore) {
+  std::string db = Path("p.db");
+  ASSERT_EQ(Djdrive("--prefs " + db + " prefs set Cash int 100").status, 0);
+  Run list = Djdrive("--prefs " + db + " prefs list");
+  EXPECT_EQ(list.status, 0);
+  EXPECT_NE(list.output.find("Cash\tint\t100"), std::string::npos) << list.output;
+}
+
+TEST_F(RunnerTest, HeadlessRunsAreReproducible) {
+  std::string a = Path("a.json"), b = Path("b.json");
+  ASSERT_EQ(Djdrive("--headless --frames 30 --seed 3 --prefs " + Path("p.db") + " --dump " + a).status, 0);
+  ASSERT_EQ(Djdrive("--headless --frames 30 --seed 3 --prefs " + Path("p.db") + " --dump " + b).status, 0);
+  std::ifstream ia(a), ib(b);
+  std::string sa((std::istreambuf_iterator<char>(ia)), {}), sb((std::istreambuf_iterator<char>(ib)), {});
+  EXPECT_EQ(sa, sb);
+}
+
+}  // namespace
