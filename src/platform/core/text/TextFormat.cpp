@@ -128,8 +128,26 @@ std::string ShortestText(T value) {
   int exponent = 0;
   std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
   if (exponent > -5 && exponent < 15) {
-    auto fixed = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
-    return std::string(buf.data(), fixed.ptr);
+    // Fixed notation from the shortest digits themselves: fixed-format to_chars would print
+    // every integer digit of the exact value (1e14f as 100000000376832).
+    bool negative = s[0] == '-';
+    std::string digits;
+    for (char c : s.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+      if (c != '.') digits += c;
+    std::string out = negative ? "-" : "";
+    if (exponent < 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(-exponent - 1), '0');
+      out += digits;
+    } else if (digits.size() <= static_cast<std::size_t>(exponent) + 1) {
+      out += digits;
+      out.append(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
+    } else {
+      out += digits.substr(0, static_cast<std::size_t>(exponent) + 1);
+      out += '.';
+      out += digits.substr(static_cast<std::size_t>(exponent) + 1);
+    }
+    return out;
   }
   std::string out(s.substr(0, e));
   out += 'E';
@@ -301,7 +319,7 @@ std::string TextFormat::FormatArgs(std::string_view format, std::span<const Arg>
     }
     // Placeholder: {index[,alignment][:spec]}
     std::size_t close = format.find('}', i);
-    std::string_view item = close == std::string_view::npos ? std::string_view() : format.substr(i + 1, close - i - 1);
+    std::string_view item = close == std::string_view::npos ? format.substr(i + 1) : format.substr(i + 1, close - i - 1);
     std::size_t colon = item.find(':');
     std::string_view head = item.substr(0, colon);
     std::string_view spec = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
@@ -310,9 +328,14 @@ std::string TextFormat::FormatArgs(std::string_view format, std::span<const Arg>
     std::string_view alignText = comma == std::string_view::npos ? std::string_view() : head.substr(comma + 1);
     while (!indexText.empty() && indexText.back() == ' ') indexText.remove_suffix(1);
     while (!alignText.empty() && alignText.front() == ' ') alignText.remove_prefix(1);
+    if (close == std::string_view::npos) {
+      Warn("Unclosed placeholder in format string '" + std::string(format) + "'");
+      out.append(format.substr(i));
+      break;
+    }
     std::size_t index = 0;
     int align = 0;
-    bool ok = close != std::string_view::npos && !indexText.empty();
+    bool ok = !indexText.empty();
     if (ok) {
       auto r = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
       ok = r.ec == std::errc() && r.ptr == indexText.data() + indexText.size();
@@ -323,8 +346,8 @@ std::string TextFormat::FormatArgs(std::string_view format, std::span<const Arg>
     }
     if (!ok) {
       Warn("Malformed placeholder in format string '" + std::string(format) + "'");
-      out += '{';
-      ++i;
+      out.append(format.substr(i, close - i + 1));
+      i = close + 1;
       continue;
     }
     if (index >= args.size()) {
