@@ -33,6 +33,8 @@ struct GainCase {
   float groupVolume;  // < 0: no mixer group
   double expected;    // amplitude ratio to the unchanged source
 };
+inline std::ostream& operator<<(std::ostream& o, const GainCase& c) { return o << c.name; }
+
 
 class AudioSourceGain : public AudioFixture, public ::testing::WithParamInterface<GainCase> {};
 
