@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/core/Handle.h"
+#include "platform/core/TypeInfo.h"
 
 namespace dj {
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/core/TypeInfo.h"
+
 namespace dj {
 
 class TypeInfo;

@@ -32,19 +32,6 @@
 
 namespace dj {
 
-/// Inside a class: declares StaticType()/GetType() for a component, asset or object type.
-#define DJ_TYPE(T, BaseT)                                                          \
- public:                                                                           \
-  using Super = BaseT;                                                             \
-  static const ::dj::TypeInfo& StaticType();                                       \
-  const ::dj::TypeInfo& GetType() const override { return StaticType(); }          \
-                                                                                   \
- private:
-
-/// Inside a plain struct: declares StaticType() for a record kept by value.
-#define DJ_RECORD(T) \
-  static const ::dj::TypeInfo& StaticType();
-
 template <class T> class TypeBuilder;
 
 // ---- field traits ---------------------------------------------------------------
