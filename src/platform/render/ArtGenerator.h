@@ -3,14 +3,15 @@
 // and registered with Resources under "generated/<name>" (e.g. "generated/star").
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/core/math/Color.h"
+#include "platform/render/Texture.h"
 
 namespace dj {
 
 class Sprite;
-class Texture;
 
 struct ArtGenerator {
   /// Known names: "white", "star", "star_empty", "lock", "coin", "button", "button_round",
@@ -19,14 +20,14 @@ struct ArtGenerator {
   /// Registers every generated sprite with Resources (idempotent).
   static void RegisterAll();
 
-  // The makers behind the names (size in pixels).
-  static Texture* Star(int size, Color fill, Color outline, bool filled);
-  static Texture* Lock(int size);
-  static Texture* Coin(int size);
-  static Texture* RoundedRect(int width, int height, int radius, Color fill, Color border, int borderWidth);
-  static Texture* Gauge(int size);
-  static Texture* Glow(int size);
-  static Texture* Ring(int size, float thickness);
+  // The makers behind the names (size in pixels; the caller owns the texture).
+  static std::unique_ptr<Texture> Star(int size, Color fill, Color outline, bool filled);
+  static std::unique_ptr<Texture> Lock(int size);
+  static std::unique_ptr<Texture> Coin(int size);
+  static std::unique_ptr<Texture> RoundedRect(int width, int height, int radius, Color fill, Color border, int borderWidth);
+  static std::unique_ptr<Texture> Gauge(int size);
+  static std::unique_ptr<Texture> Glow(int size);
+  static std::unique_ptr<Texture> Ring(int size, float thickness);
 };
 
 }  // namespace dj

@@ -98,6 +98,7 @@ class Camera : public Component {
   /// Raised after a camera has drawn.
   static StaticEvent<Camera&> onPostRender;
 
+  ~Camera() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -105,9 +106,10 @@ class Camera : public Component {
   friend class RenderModule;
   static void SetCurrent(Camera* camera);
   Matrix4x4 customProjectionMatrix_;
-  Matrix4x4 customWorldToCamera_;
+  Matrix4x4 customWorldToCameraMatrix_;
   bool customProjection_ = false;
   bool customWorldToCamera_ = false;
+  int listIndex_ = -1;
 };
 
 DJ_ENUM(Camera::ClearFlags, "Skybox", "SolidColor", "Depth", "Nothing");

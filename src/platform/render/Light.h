@@ -32,6 +32,7 @@ class Light : public Component {
 
   /// Enabled lights on active objects.
   static const std::vector<Light*>& all();
+  ~Light() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -16,6 +16,7 @@ class MeshRenderer : public Renderer {
   Mesh* GetMesh() const;
   Bounds bounds() const override;
   bool hasBounds() const override;
+  const Mesh* CameraGeometry(const Camera& camera, Matrix4x4& localToWorld, Mesh& scratch) override;
 };
 
 }  // namespace dj

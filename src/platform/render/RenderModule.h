@@ -109,6 +109,8 @@ class RenderModule : public EngineModule {
   std::unique_ptr<Window> window_;
   std::unique_ptr<RenderBackend> gpu_;
   std::unique_ptr<Canvas2D> canvas_;
+  struct SceneState;
+  std::unique_ptr<SceneState> sceneState_;
   std::vector<Overlay> overlays_;
   int nextOverlayId_ = 1;
   std::string pendingScreenshot_;

@@ -8,9 +8,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/math/Bounds.h"
+#include "platform/core/math/Matrix4x4.h"
 #include "platform/render/Material.h"
 
 namespace dj {
+
+class Camera;
+class Mesh;
 
 class Renderer : public Component {
   DJ_TYPE(Renderer, Component)
@@ -39,11 +43,20 @@ class Renderer : public Component {
   virtual Bounds bounds() const;
   /// True when the renderer has something to draw (used by bounds unions).
   virtual bool hasBounds() const { return false; }
+  /// The geometry to draw for `camera`: a mesh and its local-to-world matrix. Renderers
+  /// that build camera-facing geometry (particles, trails) fill `scratch` (owned by the
+  /// render module, reused every frame) and return it. Null: nothing to draw.
+  virtual const Mesh* CameraGeometry(const Camera& camera, Matrix4x4& localToWorld, Mesh& scratch) { return nullptr; }
+  /// True when CameraGeometry depends on the camera (so it is rebuilt per camera).
+  virtual bool usesScratchGeometry() const { return false; }
   /// Visible to a camera last frame.
   bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastFrame_; }
 
   void OnEnable() override;
   void OnDisable() override;
+
+  /// The world box around a local box under the matrix `m`.
+  static Bounds LocalToWorldBounds(const Bounds& local, const Matrix4x4& m);
 
   /// Enabled renderers on active objects (main thread only).
   static const std::vector<Renderer*>& all();

@@ -46,7 +46,13 @@ class Texture : public Asset {
   bool SetPixels32(const std::vector<Color32>& pixels);
   void Fill(Color32 c);
   /// Marks the pixels changed so the backend uploads them before the next draw.
-  void Apply() { ++version_; }
+  void Apply() { ++version_; dirtyY0_ = 0; dirtyY1_ = height_; }
+  /// Like Apply, but only rows y0..y1-1 changed (the backend may upload just those).
+  void ApplyRows(int y0, int y1);
+  /// Rows changed since the backend's last upload (y1 <= y0: none recorded).
+  int dirtyRowBegin() const { return dirtyY0_; }
+  int dirtyRowEnd() const { return dirtyY1_; }
+  void ClearDirtyRows() { dirtyY0_ = dirtyY1_ = 0; }
 
   const std::vector<Color32>& pixels() const { return pixels_; }
   std::vector<Color32>& pixels() { return pixels_; }
@@ -70,6 +76,7 @@ class Texture : public Asset {
   int width_ = 0, height_ = 0;
   std::vector<Color32> pixels_;
   uint32_t version_ = 1;
+  int dirtyY0_ = 0, dirtyY1_ = 0;
 };
 
 DJ_ENUM(Texture::FilterMode, "Point", "Bilinear", "Trilinear");

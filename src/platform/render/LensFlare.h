@@ -1,0 +1,40 @@
+// LensFlare: screen-space flare sprites at its object's position as seen by the main
+// camera (headlamps, show lights). Fades in and out at `fadeSpeed` as the point enters
+// or leaves the view. Occlusion is not tested. Lights with a flare asset flare too.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/math/Color.h"
+
+namespace dj {
+
+class Canvas2D;
+class Flare;
+
+class LensFlare : public Component {
+  DJ_TYPE(LensFlare, Component)
+ public:
+  float brightness = 1;
+  Color color{1, 1, 1, 1};
+  float fadeSpeed = 3;  ///< 1/s
+  /// Element list; null uses Flare::Default().
+  Ref<Flare> flare;
+
+  /// 0..1 visibility after fading.
+  float visibility() const { return fade_; }
+
+  ~LensFlare() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  /// Draws every enabled flare (and every light with a flare asset) for Camera::main().
+  static void DrawAll(Canvas2D& canvas, float deltaSeconds);
+
+ private:
+  int listIndex_ = -1;
+  float fade_ = 0;
+};
+
+}  // namespace dj

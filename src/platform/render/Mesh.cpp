@@ -1,0 +1,120 @@
+// Mesh: geometry arrays, normals, tangents and bounds.
+#include "platform/render/Mesh.h"
+
+#include <cmath>
+
+#include "platform/core/Reflect.h"
+
+namespace dj {
+
+DJ_REGISTER(Mesh) {
+  t.Field("vertices", &Mesh::vertices);
+  t.Field("normals", &Mesh::normals);
+  t.Field("uv", &Mesh::uv);
+  t.Field("triangles", &Mesh::triangles);
+  t.Field("isReadable", &Mesh::isReadable);
+}
+
+Mesh::Mesh(const Mesh& o)
+    : vertices(o.vertices), normals(o.normals), tangents(o.tangents), colors(o.colors), uv(o.uv),
+      triangles(o.triangles), isReadable(o.isReadable), dynamic(o.dynamic), bounds_(o.bounds_) {
+  SetName(o.name() + " Instance");
+}
+
+void Mesh::Clear() {
+  vertices.clear();
+  normals.clear();
+  tangents.clear();
+  colors.clear();
+  uv.clear();
+  triangles.clear();
+  bounds_ = Bounds();
+  MarkChanged();
+}
+
+void Mesh::RecalculateNormals() {
+  normals.assign(vertices.size(), Vector3{});
+  const int n = static_cast<int>(vertices.size());
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+    // Clockwise front faces in a left-handed world: (b-a)×(c-a) points out of the front.
+    Vector3 f = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    normals[a] += f;
+    normals[b] += f;
+    normals[c] += f;
+  }
+  for (Vector3& v : normals) {
+    v = v.normalized();
+    if (v.isZero()) v = Vector3::up();
+  }
+  MarkChanged();
+}
+
+void Mesh::RecalculateBounds() {
+  if (vertices.empty()) {
+    bounds_ = Bounds();
+    return;
+  }
+  Vector3 lo = vertices[0], hi = vertices[0];
+  for (const Vector3& v : vertices) {
+    lo = Vector3::Min(lo, v);
+    hi = Vector3::Max(hi, v);
+  }
+  bounds_ = Bounds::FromMinMax(lo, hi);
+}
+
+void Mesh::RecalculateTangents() {
+  const size_t n = vertices.size();
+  if (uv.size() != n || normals.size() != n) return;
+  std::vector<Vector3> tan(n), bit(n);
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    int ia = triangles[i], ib = triangles[i + 1], ic = triangles[i + 2];
+    if (ia < 0 || ib < 0 || ic < 0 || size_t(ia) >= n || size_t(ib) >= n || size_t(ic) >= n) continue;
+    Vector3 e1 = vertices[ib] - vertices[ia], e2 = vertices[ic] - vertices[ia];
+    Vector2 d1 = uv[ib] - uv[ia], d2 = uv[ic] - uv[ia];
+    float r = d1.x * d2.y - d2.x * d1.y;
+    if (std::fabs(r) < 1e-12f) continue;
+    r = 1.0f / r;
+    Vector3 sd = (e1 * d2.y - e2 * d1.y) * r;
+    Vector3 td = (e2 * d1.x - e1 * d2.x) * r;
+    for (int k : {ia, ib, ic}) {
+      tan[k] += sd;
+      bit[k] += td;
+    }
+  }
+  tangents.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vector3 nn = normals[i];
+    Vector3 t = (tan[i] - nn * Vector3::Dot(nn, tan[i])).normalized();
+    if (t.isZero()) t = Vector3::Cross(nn, std::fabs(nn.y) < 0.99f ? Vector3::up() : Vector3::right()).normalized();
+    float w = Vector3::Dot(Vector3::Cross(nn, t), bit[i]) < 0 ? -1.0f : 1.0f;
+    tangents[i] = Vector4(t, w);
+  }
+  MarkChanged();
+}
+
+void Mesh::Append(const Mesh& o, const Matrix4x4& m) {
+  const int base = static_cast<int>(vertices.size());
+  const size_t n = o.vertices.size();
+  const bool hadColors = !colors.empty() || base == 0;
+  for (size_t i = 0; i < n; ++i) vertices.push_back(m.MultiplyPoint3x4(o.vertices[i]));
+  Matrix4x4 nm = m.inverse().transpose();
+  if (o.normals.size() == n) {
+    normals.resize(base);
+    for (size_t i = 0; i < n; ++i) normals.push_back(nm.MultiplyVector(o.normals[i]).normalized());
+  }
+  if (o.uv.size() == n) {
+    uv.resize(base);
+    uv.insert(uv.end(), o.uv.begin(), o.uv.end());
+  }
+  if (o.colors.size() == n && hadColors) {
+    colors.resize(base, Color::white());
+    colors.insert(colors.end(), o.colors.begin(), o.colors.end());
+  }
+  for (int t : o.triangles) triangles.push_back(t + base);
+  RecalculateBounds();
+  MarkChanged();
+}
+
+}  // namespace dj

@@ -1,0 +1,50 @@
+// QualitySettings: the six named levels and switching between them.
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace dj {
+
+StaticEvent<int> QualitySettings::onChanged;
+
+namespace {
+int gLevel = 3;  // "High"
+}
+
+const std::vector<QualitySettings::Level>& QualitySettings::levels() {
+  //                                    name        scale shadows res  dist particles lights fog
+  static const std::vector<Level> kLevels = {
+      {"Very Low", 0.5f, false, 512, 30, 0.25f, 1, false},
+      {"Low", 0.75f, false, 512, 40, 0.5f, 2, true},
+      {"Medium", 1.0f, true, 1024, 50, 0.75f, 4, true},
+      {"High", 1.0f, true, 1024, 60, 1.0f, 6, true},
+      {"Very High", 1.0f, true, 2048, 80, 1.0f, 8, true},
+      {"Ultra", 1.0f, true, 2048, 120, 1.5f, 8, true},
+  };
+  return kLevels;
+}
+
+std::vector<std::string> QualitySettings::names() {
+  std::vector<std::string> out;
+  for (const Level& l : levels()) out.push_back(l.name);
+  return out;
+}
+
+int QualitySettings::GetQualityLevel() { return gLevel; }
+
+void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
+  const int n = static_cast<int>(levels().size());
+  if (index < 0 || index >= n) {
+    Log::Warning("Render", "Quality level " + std::to_string(index) + " out of range 0.." + std::to_string(n - 1));
+    index = std::clamp(index, 0, n - 1);
+  }
+  if (index == gLevel) return;
+  gLevel = index;
+  onChanged.Raise(index);
+}
+
+const QualitySettings::Level& QualitySettings::current() { return levels()[gLevel]; }
+
+}  // namespace dj

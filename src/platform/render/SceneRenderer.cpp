@@ -1,0 +1,222 @@
+// SceneRenderer: culling, light selection and sorting for one camera.
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+
+namespace dj {
+
+namespace {
+struct Plane {
+  float a, b, c, d;
+};
+
+/// Frustum planes of a GL clip-space matrix (inside: a·x + b·y + c·z + d >= 0).
+void FrustumPlanes(const Matrix4x4& m, Plane out[6]) {
+  auto row = [&](int r) { return Vector4(m(r, 0), m(r, 1), m(r, 2), m(r, 3)); };
+  Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  Vector4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (int i = 0; i < 6; ++i) {
+    float len = std::sqrt(p[i].x * p[i].x + p[i].y * p[i].y + p[i].z * p[i].z);
+    if (len < 1e-12f) len = 1;
+    out[i] = {p[i].x / len, p[i].y / len, p[i].z / len, p[i].w / len};
+  }
+}
+
+bool Visible(const Plane planes[6], const Bounds& b) {
+  for (int i = 0; i < 6; ++i) {
+    const Plane& p = planes[i];
+    float r = b.extents.x * std::fabs(p.a) + b.extents.y * std::fabs(p.b) + b.extents.z * std::fabs(p.c);
+    float s = p.a * b.center.x + p.b * b.center.y + p.c * b.center.z + p.d;
+    if (s < -r) return false;
+  }
+  return true;
+}
+
+float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() = default;
+
+Mesh* SceneRenderer::Scratch() {
+  if (scratchUsed_ == scratch_.size()) {
+    scratch_.push_back(std::make_unique<Mesh>());
+    scratch_.back()->dynamic = true;
+    scratch_.back()->SetName("CameraGeometry");
+  }
+  return scratch_[scratchUsed_++].get();
+}
+
+void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64_t frameIndex) {
+  scratchUsed_ = 0;
+  const QualitySettings::Level& q = QualitySettings::current();
+  f.camera = &cam;
+  f.view = cam.worldToCameraMatrix();
+  f.projection = cam.projectionMatrix();
+  f.position = cam.transform().position();
+  f.viewport = cam.pixelRect();
+  f.target = cam.targetTexture.get();
+  f.clear = cam.clearFlags;
+  f.background = cam.backgroundColor;
+  f.skyTop = RenderSettings::skyTop;
+  f.skyHorizon = RenderSettings::skyHorizon;
+  f.skyBottom = RenderSettings::skyBottom;
+  f.ambient = RenderSettings::ambientLight;
+  f.fog = RenderSettings::fog && q.fog;
+  f.fogMode = static_cast<int>(RenderSettings::fogMode);
+  f.fogColor = RenderSettings::fogColor;
+  f.fogDensity = RenderSettings::fogDensity;
+  f.fogStart = RenderSettings::fogStartDistance;
+  f.fogEnd = RenderSettings::fogEndDistance;
+  f.invertCulling = cam.invertCulling != Camera::invertCullingGlobal();
+  f.lights.clear();
+  f.opaque.clear();
+  f.transparent.clear();
+  f.casters.clear();
+  f.shadows = false;
+
+  // Lights.
+  const Light* sun = nullptr;
+  for (Light* l : Light::all()) {
+    if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+    DrawLight d;
+    d.type = static_cast<int>(l->type);
+    d.position = l->transform().position();
+    d.direction = l->transform().forward();
+    d.color = l->color * l->intensity;
+    d.color.a = 1;
+    d.range = std::max(0.01f, l->range);
+    float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
+    d.cosOuter = std::cos(half);
+    d.cosInner = std::cos(half * 0.8f);
+    d.perVertex = l->renderMode == Light::RenderMode::ForceVertex;
+    if (Luminance(d.color) <= 0) continue;
+    if (l->type == Light::Type::Directional && l->shadows != Light::Shadows::None && !sun) sun = l;
+    f.lights.push_back(d);
+  }
+  const int maxLights = std::clamp(q.pixelLightCount, 0, 8);
+
+  const Matrix4x4 viewProj = f.projection * f.view;
+  Plane planes[6];
+  FrustumPlanes(viewProj, planes);
+  const Vector3 camFwd = cam.transform().forward();
+
+  struct Scored {
+    float score;
+    int index;
+  };
+  std::vector<Scored> scored;
+  scored.reserve(f.lights.size());
+
+  for (Renderer* r : Renderer::all()) {
+    if (!r->isActiveAndEnabled()) continue;
+    SceneObject* o = r->gameObject();
+    if (!cam.cullingMask.Contains(o->layer())) continue;
+    if (r->hasBounds() && !Visible(planes, r->bounds())) continue;
+    Matrix4x4 model;
+    Mesh* scratch = nullptr;
+    if (r->usesScratchGeometry()) {
+      if (!buildGeometry) {
+        r->visibleFrame_ = frameIndex;
+        r->lastFrame_ = frameIndex;
+        continue;
+      }
+      scratch = Scratch();
+    }
+    const Mesh* mesh = r->CameraGeometry(cam, model, scratch ? *scratch : *Scratch());
+    if (!scratch) --scratchUsed_;  // the spare was not needed
+    r->lastFrame_ = frameIndex;
+    if (!mesh || mesh->triangles.empty()) continue;
+    r->visibleFrame_ = frameIndex;
+
+    Bounds wb = r->hasBounds() ? r->bounds() : Bounds(model.GetPosition());
+    DrawItem item;
+    item.mesh = mesh;
+    item.model = model;
+    item.viewDepth = Vector3::Dot(wb.center - f.position, camFwd);
+    item.receiveShadows = r->receiveShadows;
+    item.castShadows = r->castShadows;
+    // Nearest, brightest lights first.
+    scored.clear();
+    for (int i = 0; i < static_cast<int>(f.lights.size()); ++i) {
+      const DrawLight& l = f.lights[i];
+      float lum = Luminance(l.color);
+      if (l.type == 0) {
+        scored.push_back({1e6f + lum, i});
+        continue;
+      }
+      float d = std::sqrt(wb.SqrDistance(l.position));
+      if (d > l.range) continue;
+      scored.push_back({lum * (1 - d / l.range) + 1e-3f, i});
+    }
+    std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    item.lightCount = std::min<int>(maxLights, static_cast<int>(scored.size()));
+    for (int i = 0; i < item.lightCount; ++i) item.lights[i] = scored[i].index;
+
+    const size_t slots = std::max<size_t>(1, r->sharedMaterials.size());
+    for (size_t s = 0; s < slots; ++s) {
+      const Material* m = s < r->sharedMaterials.size() ? r->sharedMaterials[s].get() : nullptr;
+      if (!m) m = Material::Default();
+      DrawItem it = item;
+      it.material = m;
+      (m->isTransparent() ? f.transparent : f.opaque).push_back(it);
+    }
+  }
+  std::stable_sort(f.opaque.begin(), f.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueueOffset != b.material->renderQueueOffset)
+      return a.material->renderQueueOffset < b.material->renderQueueOffset;
+    return a.viewDepth < b.viewDepth;
+  });
+  std::stable_sort(f.transparent.begin(), f.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueueOffset != b.material->renderQueueOffset)
+      return a.material->renderQueueOffset < b.material->renderQueueOffset;
+    return a.viewDepth > b.viewDepth;
+  });
+
+  // Sun shadow map around the part of the view nearest the camera.
+  if (sun && q.shadows && !f.opaque.empty()) {
+    float dist = std::min(q.shadowDistance, cam.farClipPlane);
+    float radius = dist * 0.5f;
+    Vector3 centre = f.position + camFwd * radius;
+    Vector3 dir = sun->transform().forward();
+    Matrix4x4 lightView = Matrix4x4::TRS(centre - dir * (radius * 3), Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up()), Vector3::one()).inverse();
+    // Snap the centre to shadow texels so the map does not shimmer as the camera moves.
+    float texel = 2 * radius / q.shadowResolution;
+    lightView(0, 3) = std::floor(lightView(0, 3) / texel) * texel;
+    lightView(1, 3) = std::floor(lightView(1, 3) / texel) * texel;
+    Matrix4x4 lightProj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, radius * 6);
+    f.shadowViewProjection = lightProj * lightView;
+    f.shadows = true;
+    f.softShadows = sun->shadows == Light::Shadows::Soft;
+    f.shadowResolution = q.shadowResolution;
+    for (Renderer* r : Renderer::all()) {
+      if (!r->isActiveAndEnabled() || !r->castShadows || r->usesScratchGeometry() || !r->hasBounds()) continue;
+      Bounds b = r->bounds();
+      if (std::sqrt(b.SqrDistance(centre)) > radius * 1.5f) continue;
+      Matrix4x4 model;
+      const Mesh* mesh = r->CameraGeometry(cam, model, *Scratch());
+      --scratchUsed_;
+      if (!mesh || mesh->triangles.empty()) continue;
+      const Material* m = r->sharedMaterial() ? r->sharedMaterial() : Material::Default();
+      if (m->isTransparent() || m->shader != Material::Shader::Lit) continue;
+      DrawItem it;
+      it.mesh = mesh;
+      it.material = m;
+      it.model = model;
+      f.casters.push_back(it);
+    }
+  }
+}
+
+}  // namespace dj

@@ -1,0 +1,83 @@
+// RenderBackend: what a drawing backend provides (GL, or nothing for the null case),
+// and the backend-neutral description of one camera's frame that the scene side builds.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math/Color.h"
+#include "platform/core/math/Matrix4x4.h"
+#include "platform/core/math/Rect.h"
+#include "platform/render/Camera.h"
+
+namespace dj {
+
+class Canvas2D;
+class Material;
+class Mesh;
+class RenderTexture;
+
+/// A light as the shaders see it (world space, colour premultiplied by intensity).
+struct DrawLight {
+  int type = 1;  ///< 0 directional, 1 point, 2 spot
+  Vector3 position;
+  Vector3 direction;  ///< the way the light shines (unit)
+  Color color;
+  float range = 10;
+  float cosOuter = 0, cosInner = 0;  ///< spot cone cosines
+  bool perVertex = false;
+};
+
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  Matrix4x4 model;
+  float viewDepth = 0;     ///< for sorting
+  int lights[8] = {};      ///< indices into CameraFrame::lights
+  int lightCount = 0;
+  bool receiveShadows = true;
+  bool castShadows = true;
+};
+
+struct CameraFrame {
+  Camera* camera = nullptr;
+  Matrix4x4 view, projection;
+  Vector3 position;
+  Rect viewport;               ///< pixels in the target, bottom-left origin
+  RenderTexture* target = nullptr;
+  Camera::ClearFlags clear = Camera::ClearFlags::Skybox;
+  Color background;
+  Color skyTop, skyHorizon, skyBottom, ambient;
+  bool fog = false;
+  int fogMode = 2;             ///< 0 linear, 1 exp, 2 exp2
+  Color fogColor;
+  float fogDensity = 0, fogStart = 0, fogEnd = 0;
+  bool invertCulling = false;
+  std::vector<DrawLight> lights;
+  std::vector<DrawItem> opaque;       ///< front to back
+  std::vector<DrawItem> transparent;  ///< back to front
+  // Sun shadow map.
+  bool shadows = false;
+  bool softShadows = false;
+  int shadowResolution = 1024;
+  Matrix4x4 shadowViewProjection;
+  std::vector<DrawItem> casters;
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  /// Starts a frame of width × height window pixels; 3D draws at `resolutionScale` of it.
+  virtual void BeginFrame(int width, int height, float resolutionScale) = 0;
+  virtual void DrawCamera(const CameraFrame& frame) = 0;
+  /// Draws the overlay over everything drawn this frame (full resolution).
+  virtual void DrawOverlay(const Canvas2D& canvas) = 0;
+  /// Composes the frame into the window's back buffer (the window swaps it).
+  virtual void EndFrame() = 0;
+  virtual bool ReadFrame(std::vector<Color32>& pixels, int& width, int& height) = 0;
+  virtual bool ReadRenderTexture(RenderTexture& texture) = 0;
+  /// Milliseconds of the last frame's GPU work, when known (0 otherwise).
+  virtual int drawCalls() const { return 0; }
+  virtual int triangles() const { return 0; }
+};
+
+}  // namespace dj

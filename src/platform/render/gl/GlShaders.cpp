@@ -1,0 +1,215 @@
+// GlShaders: forward lighting (up to 8 lights, per-pixel or per-vertex), the sun's
+// shadow map, fog, the sky gradient and the 2D overlay.
+#include "platform/render/gl/GlShaders.h"
+
+namespace dj::gl {
+
+#define DJ_GLSL_LIGHT_COMMON                                                                  \
+  "uniform int uLightCount;\n"                                                                \
+  "uniform vec4 uLightPos[8];\n"    /* xyz position, w type (0 dir, 1 point, 2 spot) */       \
+  "uniform vec4 uLightDir[8];\n"    /* xyz direction the light shines */                      \
+  "uniform vec4 uLightColor[8];\n"                                                            \
+  "uniform vec4 uLightParams[8];\n" /* range, cos outer, cos inner, per-vertex flag */        \
+  "vec3 LightAt(int i, vec3 P, vec3 N) {\n"                                                   \
+  "  vec4 lp = uLightPos[i];\n"                                                               \
+  "  vec3 L;\n"                                                                               \
+  "  float att = 1.0;\n"                                                                      \
+  "  if (lp.w < 0.5) {\n"                                                                     \
+  "    L = -uLightDir[i].xyz;\n"                                                              \
+  "  } else {\n"                                                                              \
+  "    vec3 d = lp.xyz - P;\n"                                                                \
+  "    float dist = length(d);\n"                                                             \
+  "    L = d / max(dist, 1e-4);\n"                                                            \
+  "    float x = dist / uLightParams[i].x;\n"                                                 \
+  "    att = clamp(1.0 - x * x, 0.0, 1.0);\n"                                                 \
+  "    att *= att;\n"                                                                         \
+  "    if (lp.w > 1.5) att *= smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-L, uLightDir[i].xyz));\n" \
+  "  }\n"                                                                                     \
+  "  return uLightColor[i].rgb * (max(dot(N, L), 0.0) * att);\n"                              \
+  "}\n"
+
+const char* const kLitVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "layout(location = 1) in vec3 aNormal;\n"
+    "layout(location = 2) in vec4 aColor;\n"
+    "layout(location = 3) in vec2 aUv;\n"
+    "uniform mat4 uModel;\n"
+    "uniform mat4 uViewProj;\n"
+    "uniform mat3 uNormalMat;\n"
+    "uniform vec4 uMainTexST;\n"
+    "uniform mat4 uShadowVP;\n"
+    DJ_GLSL_LIGHT_COMMON
+    "out vec3 vWorldPos;\n"
+    "out vec3 vNormal;\n"
+    "out vec4 vColor;\n"
+    "out vec2 vUv;\n"
+    "out vec3 vVertexLight;\n"
+    "out vec4 vShadowPos;\n"
+    "void main() {\n"
+    "  vec4 wp = uModel * vec4(aPos, 1.0);\n"
+    "  vWorldPos = wp.xyz;\n"
+    "  vNormal = normalize(uNormalMat * aNormal);\n"
+    "  vColor = aColor;\n"
+    "  vUv = aUv * uMainTexST.xy + uMainTexST.zw;\n"
+    "  vVertexLight = vec3(0.0);\n"
+    "  for (int i = 0; i < uLightCount; ++i)\n"
+    "    if (uLightParams[i].w > 0.5) vVertexLight += LightAt(i, wp.xyz, vNormal);\n"
+    "  vShadowPos = uShadowVP * wp;\n"
+    "  gl_Position = uViewProj * wp;\n"
+    "}\n";
+
+#define DJ_GLSL_FOG                                                            \
+  "uniform vec4 uFogColor;\n"                                                  \
+  "uniform vec4 uFogParams;\n" /* mode+1 (0 off), density, start, end */       \
+  "uniform vec3 uCameraPos;\n"                                                 \
+  "vec3 ApplyFog(vec3 c, vec3 P) {\n"                                          \
+  "  if (uFogParams.x < 0.5) return c;\n"                                      \
+  "  float d = length(P - uCameraPos);\n"                                      \
+  "  float f;\n"                                                               \
+  "  if (uFogParams.x < 1.5) f = clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-3), 0.0, 1.0);\n" \
+  "  else if (uFogParams.x < 2.5) f = exp(-uFogParams.y * d);\n"               \
+  "  else { float k = uFogParams.y * d; f = exp(-k * k); }\n"                  \
+  "  return mix(uFogColor.rgb, c, f);\n"                                       \
+  "}\n"
+
+const char* const kLitFragment =
+    "#version 330 core\n"
+    "in vec3 vWorldPos;\n"
+    "in vec3 vNormal;\n"
+    "in vec4 vColor;\n"
+    "in vec2 vUv;\n"
+    "in vec3 vVertexLight;\n"
+    "in vec4 vShadowPos;\n"
+    "uniform vec4 uColor;\n"
+    "uniform vec4 uEmission;\n"
+    "uniform vec4 uAmbient;\n"
+    "uniform sampler2D uMainTex;\n"
+    "uniform sampler2DShadow uShadowMap;\n"
+    "uniform int uShadowSlot;\n"  // index of the sun in this draw's lights, -1 none
+    "uniform int uSoftShadows;\n"
+    "uniform float uShadowTexel;\n"
+    DJ_GLSL_LIGHT_COMMON
+    DJ_GLSL_FOG
+    "out vec4 fragColor;\n"
+    "float Shadow() {\n"
+    "  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;\n"
+    "  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
+    "  float bias = 0.0015;\n"
+    "  if (uSoftShadows == 0) return texture(uShadowMap, vec3(p.xy, p.z - bias));\n"
+    "  float s = 0.0;\n"
+    "  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));\n"
+    "  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));\n"
+    "  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));\n"
+    "  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));\n"
+    "  return s * 0.25;\n"
+    "}\n"
+    "void main() {\n"
+    "  vec4 base = uColor * texture(uMainTex, vUv) * vColor;\n"
+    "  vec3 N = normalize(gl_FrontFacing ? vNormal : -vNormal);\n"
+    "  vec3 lit = uAmbient.rgb + vVertexLight;\n"
+    "  for (int i = 0; i < uLightCount; ++i) {\n"
+    "    if (uLightParams[i].w > 0.5) continue;\n"
+    "    vec3 l = LightAt(i, vWorldPos, N);\n"
+    "    if (i == uShadowSlot && dot(l, l) > 0.0) l *= Shadow();\n"
+    "    lit += l;\n"
+    "  }\n"
+    "  vec3 c = base.rgb * lit + uEmission.rgb;\n"
+    "  fragColor = vec4(ApplyFog(c, vWorldPos), base.a);\n"
+    "}\n";
+
+const char* const kUnlitVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "layout(location = 2) in vec4 aColor;\n"
+    "layout(location = 3) in vec2 aUv;\n"
+    "uniform mat4 uModel;\n"
+    "uniform mat4 uViewProj;\n"
+    "uniform vec4 uMainTexST;\n"
+    "out vec3 vWorldPos;\n"
+    "out vec4 vColor;\n"
+    "out vec2 vUv;\n"
+    "void main() {\n"
+    "  vec4 wp = uModel * vec4(aPos, 1.0);\n"
+    "  vWorldPos = wp.xyz;\n"
+    "  vColor = aColor;\n"
+    "  vUv = aUv * uMainTexST.xy + uMainTexST.zw;\n"
+    "  gl_Position = uViewProj * wp;\n"
+    "}\n";
+
+const char* const kUnlitFragment =
+    "#version 330 core\n"
+    "in vec3 vWorldPos;\n"
+    "in vec4 vColor;\n"
+    "in vec2 vUv;\n"
+    "uniform vec4 uColor;\n"
+    "uniform vec4 uEmission;\n"
+    "uniform sampler2D uMainTex;\n"
+    DJ_GLSL_FOG
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "  vec4 base = uColor * texture(uMainTex, vUv) * vColor;\n"
+    "  fragColor = vec4(ApplyFog(base.rgb + uEmission.rgb, vWorldPos), base.a);\n"
+    "}\n";
+
+const char* const kDepthVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "uniform mat4 uModel;\n"
+    "uniform mat4 uViewProj;\n"
+    "void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }\n";
+
+const char* const kDepthFragment =
+    "#version 330 core\n"
+    "void main() {}\n";
+
+const char* const kSkyVertex =
+    "#version 330 core\n"
+    "out vec2 vNdc;\n"
+    "void main() {\n"
+    "  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;\n"
+    "  vNdc = p;\n"
+    "  gl_Position = vec4(p, 1.0, 1.0);\n"
+    "}\n";
+
+const char* const kSkyFragment =
+    "#version 330 core\n"
+    "in vec2 vNdc;\n"
+    "uniform mat4 uInvViewProj;\n"
+    "uniform vec3 uCameraPos;\n"
+    "uniform vec4 uSkyTop;\n"
+    "uniform vec4 uSkyHorizon;\n"
+    "uniform vec4 uSkyBottom;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);\n"
+    "  vec3 dir = normalize(w.xyz / w.w - uCameraPos);\n"
+    "  float y = dir.y;\n"
+    "  vec3 c = y >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(y, 0.6))\n"
+    "                    : mix(uSkyHorizon.rgb, uSkyBottom.rgb, pow(-y, 0.4));\n"
+    "  fragColor = vec4(c, 1.0);\n"
+    "}\n";
+
+const char* const kOverlayVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec2 aPos;\n"
+    "layout(location = 1) in vec2 aUv;\n"
+    "layout(location = 2) in vec4 aColor;\n"
+    "uniform vec2 uSize;\n"
+    "out vec2 vUv;\n"
+    "out vec4 vColor;\n"
+    "void main() {\n"
+    "  vUv = aUv;\n"
+    "  vColor = aColor;\n"
+    "  gl_Position = vec4(aPos / uSize * 2.0 - 1.0, 0.0, 1.0);\n"
+    "}\n";
+
+const char* const kOverlayFragment =
+    "#version 330 core\n"
+    "in vec2 vUv;\n"
+    "in vec4 vColor;\n"
+    "uniform sampler2D uTex;\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = texture(uTex, vUv) * vColor; }\n";
+
+}  // namespace dj::gl

@@ -1,0 +1,17 @@
+// GlShaders: GLSL 3.30 core sources of the GL backend's programs.
+#pragma once
+
+namespace dj::gl {
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kUnlitVertex;
+extern const char* const kUnlitFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
+
+}  // namespace dj::gl
