@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioHighPassFilter.h"
@@ -29,6 +32,22 @@ constexpr int kChunkFrames = 1024;    // clip frames per queued block
 constexpr int kRenderBlock = 512;     // output frames rendered between refills
 constexpr double kDeviceLead = 0.2;   // s of audio kept queued ahead on a sound card
 constexpr float kTeleport = 100;      // m in one frame: a jump, not motion
+
+// Whether a sound card or sound server might be there. Asking OpenAL on a machine with
+// neither fills the log with driver errors, so an Auto start skips it.
+bool MaySoundCardExist() {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    std::error_code ec;
+    for (const char* socket : {"pulse/native", "pipewire-0"})
+      if (std::filesystem::exists(std::filesystem::path(runtime) / socket, ec)) return true;
+  }
+  if (std::getenv("PULSE_SERVER")) return true;
+  std::ifstream cards("/proc/asound/cards");
+  if (!cards) return false;
+  std::string first;
+  std::getline(cards, first);
+  return !first.empty() && first.find("no soundcards") == std::string::npos;
+}
 
 float Clamp(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; }
 
@@ -377,7 +396,7 @@ std::unique_ptr<AudioModule> AudioModule::Create(Backend backend, int sampleRate
   }
   std::unique_ptr<AudioBackend> out;
   Backend kind = Backend::Null;
-  if (backend == Backend::Auto || backend == Backend::Device) {
+  if (backend == Backend::Device || (backend == Backend::Auto && MaySoundCardExist())) {
     out = CreateOpenAlDeviceBackend(sampleRate);
     if (out) kind = Backend::Device;
     else if (backend == Backend::Device) Log::Warning("Audio", "No sound card could be opened; audio is silent");

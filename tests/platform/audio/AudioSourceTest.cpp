@@ -203,6 +203,10 @@ TEST_F(AudioSourcePlayback, PlayOnAwakeIsOffUnlessAsked) {
   s->playOnAwake = true;
   o->SetActive(true);
   EXPECT_TRUE(s->isPlaying());
+  SceneObject* copy = engine->Instantiate(*o);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->GetComponent<AudioSource>()->isPlaying()) << "a copy plays on awake with its own voice";
+  EXPECT_EQ(audio->activeVoiceCount(), 2);
   o->SetActive(false);
   EXPECT_FALSE(s->isPlaying()) << "a deactivated source stops";
 }
