@@ -12,14 +12,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
   int status;
   std::string output;
 };
 
-Run Djdrive(const std::string& args) {
+RunResult Djdrive(const std::string& args) {
   std::string cmd = std::string(DJDRIVE_EXE) + " " + args + " 2>&1";
-  Run r{-1, {}};
+  RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -43,7 +43,7 @@ class RunnerTest : public ::testing::Test {
 };
 
 TEST_F(RunnerTest, HeadlessFramesWriteAValidDump) {
-  Run r = Djdrive("--headless --frames 60 --prefs " + Path("p.db") + " --dump " + Path("out.json"));
+  RunResult r = Djdrive("--headless --frames 60 --prefs " + Path("p.db") + " --dump " + Path("out.json"));
   ASSERT_EQ(r.status, 0) << r.output;
   std::ifstream in(Path("out.json"));
   nlohmann::json dump = nlohmann::json::parse(in);
@@ -55,20 +55,20 @@ TEST_F(RunnerTest, HeadlessFramesWriteAValidDump) {
 }
 
 TEST_F(RunnerTest, SecondsOptionStopsOnUnscaledTime) {
-  Run r = Djdrive("--headless --fps 50 --seconds 0.5 --prefs " + Path("p.db") + " --dump " + Path("out.json"));
+  RunResult r = Djdrive("--headless --fps 50 --seconds 0.5 --prefs " + Path("p.db") + " --dump " + Path("out.json"));
   ASSERT_EQ(r.status, 0) << r.output;
   std::ifstream in(Path("out.json"));
   EXPECT_EQ(nlohmann::json::parse(in)["frame"], 25);
 }
 
 TEST_F(RunnerTest, BadOptionsAndMissingScenesFailClearly) {
-  Run bad = Djdrive("--frames zero");
+  RunResult bad = Djdrive("--frames zero");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("--frames needs a whole number"), std::string::npos) << bad.output;
-  Run missing = Djdrive("--headless --frames 1 --scene NoSuchScene --prefs " + Path("p.db"));
+  RunResult missing = Djdrive("--headless --frames 1 --scene NoSuchScene --prefs " + Path("p.db"));
   EXPECT_NE(missing.status, 0);
   EXPECT_NE(missing.output.find("NoSuchScene"), std::string::npos) << missing.output;
-  Run help = Djdrive("--help");
+  RunResult help = Djdrive("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("--headless"), std::string::npos);
 }
@@ -76,7 +76,7 @@ TEST_F(RunnerTest, BadOptionsAndMissingScenesFailClearly) {
 TEST_F(RunnerTest, PrefsCommandSeesTheGamesStore) {
   std::string db = Path("p.db");
   ASSERT_EQ(Djdrive("--prefs " + db + " prefs set Cash int 100").status, 0);
-  Run list = Djdrive("--prefs " + db + " prefs list");
+  RunResult list = Djdrive("--prefs " + db + " prefs list");
   EXPECT_EQ(list.status, 0);
   EXPECT_NE(list.output.find("Cash\tint\t100"), std::string::npos) << list.output;
 }
