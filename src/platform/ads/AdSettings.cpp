@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 
 namespace dj {
 
@@ -116,6 +118,18 @@ Result<AdSettings> AdSettings::Parse(std::string_view text, std::string_view sou
     }
   }
   return s;
+}
+
+AdSettings AdSettings::LoadDefault() {
+  const std::string path = Paths::assets() + "/" + kDefaultFile;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {};
+  Result<AdSettings> r = LoadFile(path);
+  if (!r) {
+    Log::Error("Ads", r.error() + "; using the default settings");
+    return {};
+  }
+  return *r;
 }
 
 Result<AdSettings> AdSettings::LoadFile(const std::string& path) {

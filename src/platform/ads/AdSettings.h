@@ -39,6 +39,10 @@ struct AdSettings {
   static Result<AdSettings> Parse(std::string_view json, std::string_view source = "ads settings");
   /// Parse of a file; fails when it cannot be read or is not a JSON object.
   static Result<AdSettings> LoadFile(const std::string& path);
+  /// The game's settings file, <assets>/settings/ads.json (kDefaultFile). A missing file
+  /// gives the defaults silently; an unreadable one logs one error and gives the defaults.
+  static AdSettings LoadDefault();
+  static constexpr const char* kDefaultFile = "settings/ads.json";
 };
 
 }  // namespace dj

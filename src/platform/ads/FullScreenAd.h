@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 namespace dj {
 
 class AdsModule;
+class Component;
 
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
  public:
@@ -36,6 +38,12 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   /// The advertisement could not be shown: already shown, another one on screen, or the
   /// panel could not be presented.
   StaticEvent<const AdError&> failedToShow;
+
+  /// Subscribes to `closed` / `failedToShow`. With an owner, the handler is skipped once
+  /// the owner has been destroyed (a per-scene component after a scene change), so it
+  /// never runs on a dead object. Returns the id for Remove on the event.
+  uint64_t OnClosed(std::function<void()> handler, Component* owner = nullptr);
+  uint64_t OnFailedToShow(std::function<void(const AdError&)> handler, Component* owner = nullptr);
 
  protected:
   FullScreenAd(Format format, std::string adUnitId, HousePromo promo, uint64_t id)

@@ -2,11 +2,17 @@
 #include "platform/ads/InterstitialAd.h"
 
 #include "platform/ads/AdsModule.h"
+#include "platform/core/Component.h"
 #include "platform/core/Log.h"
 
 namespace dj {
 
-void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCompletion completion) {
+void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCompletion completion, Component* owner) {
+  if (owner)
+    completion = [guard = Ref<Component>(owner), done = std::move(completion)](std::shared_ptr<InterstitialAd> ad,
+                                                                               std::optional<AdError> error) {
+      if (guard && done) done(std::move(ad), std::move(error));
+    };
   if (AdsModule* m = AdsModule::Current()) m->LoadInterstitial(adUnitId, std::move(completion));
   else AdsModule::ReportMissing("interstitial load of '" + adUnitId + "'");
 }

@@ -17,7 +17,8 @@ class InterstitialAd : public FullScreenAd {
   using LoadCompletion = std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error)>;
 
   /// Starts a load for `adUnitId` (AdSettings::interstitialUnitId). See RewardedAd::Load.
-  static void Load(const std::string& adUnitId, const AdRequest& request, LoadCompletion completion);
+  static void Load(const std::string& adUnitId, const AdRequest& request, LoadCompletion completion,
+                   Component* owner = nullptr);
   /// Shows the advertisement full screen.
   void Show();
 

@@ -20,12 +20,15 @@ class RewardedAd : public FullScreenAd {
   using RewardHandler = std::function<void(const AdReward& reward)>;
 
   /// Starts a load for `adUnitId` (AdSettings::rewardedUnitId). Several loads may be in
-  /// flight. Without a running AdsModule the request is dropped with one error line.
-  static void Load(const std::string& adUnitId, const AdRequest& request, LoadCompletion completion);
+  /// flight. With an owner, the completion is dropped if the owner is destroyed before it
+  /// arrives. Without a running AdsModule the request is dropped with one error line.
+  static void Load(const std::string& adUnitId, const AdRequest& request, LoadCompletion completion,
+                   Component* owner = nullptr);
 
   /// Shows the advertisement full screen. `onReward` runs once the player has watched it
-  /// to the end (before the closed event); closing early forfeits the reward.
-  void Show(RewardHandler onReward);
+  /// to the end (before the closed event); closing early forfeits the reward. With an
+  /// owner, the reward handler is skipped once the owner has been destroyed.
+  void Show(RewardHandler onReward, Component* owner = nullptr);
 
   /// What watching it grants.
   const AdReward& reward() const { return reward_; }

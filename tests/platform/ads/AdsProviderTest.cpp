@@ -1,6 +1,8 @@
 // The house-advertisement provider: every load and show path, delivered on the frame loop.
 #include <sstream>
 
+#include "platform/core/Reflect.h"
+
 #include "AdsTestFixture.h"
 
 namespace dj {
@@ -245,6 +247,37 @@ TEST_F(AdsTest, CallbackThatThrowsIsLoggedAndOthersStillRun) {
   Frames(2);
   EXPECT_EQ(events, (Events{"loaded"}));
   EXPECT_TRUE(log.Contains("A callback threw: boom"));
+}
+
+// Stands in for a per-scene component that keeps an interstitial loaded.
+class AdHolder : public Component {
+  DJ_TYPE(AdHolder, Component)
+ public:
+  int completions = 0, closes = 0;
+};
+DJ_REGISTER(AdHolder) {}
+
+TEST_F(AdsTest, OwnedCallbacksAreSkippedOnceTheOwnerIsDestroyed) {
+  auto* holder = engine.activeScene().CreateObject("Ads")->AddComponent<AdHolder>();
+  InterstitialAd::Load("house-interstitial", Ads::NewRequest(),
+                       [holder](std::shared_ptr<InterstitialAd>, std::optional<AdError>) { ++holder->completions; }, holder);
+  engine.Destroy(holder->gameObject());
+  Frames(3);  // the completion arrives after the owner is gone: dropped, no use of a dead object
+
+  auto* keeper = engine.activeScene().CreateObject("Ads2")->AddComponent<AdHolder>();
+  LoadInterstitial();
+  Frames(2);
+  ASSERT_TRUE(interstitial);
+  interstitial->OnClosed([keeper] { ++keeper->closes; }, keeper);
+  ads.headlessPresenter().options().autoClose = false;
+  interstitial->Show();
+  Frames(1);
+  engine.Destroy(keeper->gameObject());
+  Frames(1, 1.0);
+  ASSERT_TRUE(ads.headlessPresenter().CloseCurrent());
+  events.clear();
+  Frames(1);
+  EXPECT_EQ(events, (Events{"closed"})) << "unowned handlers still run";
 }
 
 TEST(AdsWithoutProvider, RequestsAreDroppedWithAnError) {
