@@ -171,7 +171,11 @@ struct AudioModule::Impl {
     if (v.count > 0) {
       const Chunk& c = v.ring[v.head];
       int off = std::min(out->Offset(v.out), c.frames);
-      return static_cast<double>(c.start + off);
+      const AudioClip* clip = v.clip.get();
+      int64_t total = clip ? clip->frames() : 0;
+      int64_t f = c.start + off;
+      // Only a looping block runs past the end.
+      return static_cast<double>(total > 0 && f >= total ? f % total : f);
     }
     return static_cast<double>(v.cursor);
   }
@@ -205,23 +209,25 @@ struct AudioModule::Impl {
     }
     const int64_t total = clip->frames();
     const int64_t lead = LeadFrames(v);
-    bool loop = src->loop && !v.oneShot;
-    int guard = 0;
+    bool loop = src->loop && !v.oneShot && total > 0;
     while (!v.feedDone && v.count < AudioBackend::kMaxQueued && v.queuedFrames < lead) {
       if (v.cursor >= total) {
-        if (loop && total > 0 && ++guard < 4) {
-          v.cursor = 0;
-          continue;
+        if (!loop) {
+          v.feedDone = true;
+          break;
         }
-        v.feedDone = true;
-        break;
+        v.cursor %= total;
       }
-      int n = static_cast<int>(std::min<int64_t>(kChunkFrames, total - v.cursor));
+      // A looping block reads on across the loop point, so even clips shorter than a
+      // block play without gaps.
+      int n = loop ? kChunkFrames : static_cast<int>(std::min<int64_t>(kChunkFrames, total - v.cursor));
       block.resize(static_cast<size_t>(n) * v.channels);
       const int srcCh = clip->channels();
-      const float* data = clip->samples().data() + v.cursor * srcCh;
+      const float* data = clip->samples().data();
       for (int i = 0; i < n; ++i) {
-        const float* f = data + static_cast<size_t>(i) * srcCh;
+        int64_t frame = v.cursor + i;
+        if (frame >= total) frame %= total;
+        const float* f = data + frame * srcCh;
         if (v.channels == 1) {
           float sum = 0;
           for (int c = 0; c < srcCh; ++c) sum += f[c];
@@ -244,6 +250,7 @@ struct AudioModule::Impl {
       ++v.count;
       v.queuedFrames += n;
       v.cursor += n;
+      if (loop && v.cursor >= total) v.cursor %= total;
     }
   }
 

@@ -154,6 +154,21 @@ TEST_F(AudioSourcePlayback, LoopingClipWrapsAndSeekMovesThePosition) {
   EXPECT_NEAR(s->time(), 0.45, 0.025);
 }
 
+TEST_F(AudioSourcePlayback, LoopShorterThanABlockHasNoGaps) {
+  auto cycle = Level(0.2f, 0.005);  // 240 frames
+  AudioSource* s = MakeSource(cycle.get());
+  s->loop = true;
+  s->Play();
+  Run(1.0);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_GE(s->time(), 0);
+  EXPECT_LT(s->time(), 0.005);
+  Recording r = rec();
+  double lowest = 1;
+  for (double t = 0.01; t < 0.99; t += 0.001) lowest = std::min(lowest, r.Mean(t, t + 0.001));
+  EXPECT_GT(lowest, 0.199);
+}
+
 TEST_F(AudioSourcePlayback, OneShotsOverlapOnOneSource) {
   auto shot = Level(0.2f, 0.4);
   AudioSource* s = MakeSource(nullptr);
