@@ -85,8 +85,10 @@ Mono EngineLoop(int rpm, bool onThrottle, uint64_t seed) {
     return band.Band(n, onThrottle ? 2600 : 1500, 1.4) * env;
   });
   noise.resize(x.size());
-  const double noiseLevel = onThrottle ? 0.18 : 0.09;
+  const double noiseLevel = onThrottle ? 0.12 : 0.06;
   for (size_t i = 0; i < x.size(); ++i) x[i] += static_cast<float>(noiseLevel * noise[i]);
+  // The saturated clicks are bright; an exhaust heard from the car is not.
+  LoopLowPass(x, onThrottle ? 4500 : 2200);
   Normalize(x, onThrottle ? 0.9 : 0.6);
   return x;
 }

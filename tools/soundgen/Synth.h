@@ -174,6 +174,14 @@ inline void JoinLoop(Mono& x, size_t loopFrames, size_t fadeFrames) {
   x.resize(loopFrames);
 }
 
+/// Low-passes a loop as if it had been playing forever: the filter runs round it twice
+/// and the second pass is kept, so the seam stays seamless.
+inline void LoopLowPass(Mono& x, double cutoffHz, double q = 0.7071) {
+  Svf f;
+  for (float v : x) f.Low(v, cutoffHz, q);
+  for (float& v : x) v = static_cast<float>(f.Low(v, cutoffHz, q));
+}
+
 /// Writes 16-bit PCM WAV (1 or 2 channels). Returns false when the file cannot be written.
 bool WriteWav(const std::string& path, const Mono& left, const Mono* right = nullptr);
 inline bool WriteWav(const std::string& path, const Stereo& s) { return WriteWav(path, s.l, &s.r); }
