@@ -270,6 +270,9 @@ struct AudioModule::Impl {
     if (v->paused) return true;
     AudioBackend::VoiceState st = out->State(v->out);
     if (st == AudioBackend::VoiceState::Stopped || st == AudioBackend::VoiceState::Idle) {
+      // A sound card may have played out its last block since the first look; a stopped
+      // voice has every block done, and playing it again must not replay them.
+      PopChunks(*v, out->Unqueue(v->out));
       if (v->feedDone && v->count == 0) {
         Finish(index);
         return false;
