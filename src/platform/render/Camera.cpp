@@ -55,23 +55,19 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() {
   if (listIndex_ < 0) return;
+  // Order-preserving: main() and depth ties follow enable order.
   auto& l = List();
-  Camera* last = l.back();
-  l[listIndex_] = last;
-  last->listIndex_ = listIndex_;
-  l.pop_back();
+  l.erase(l.begin() + listIndex_);
+  for (size_t i = listIndex_; i < l.size(); ++i) l[i]->listIndex_ = static_cast<int>(i);
   listIndex_ = -1;
 }
 
 const std::vector<Camera*>& Camera::allCameras() { return List(); }
 
 Camera* Camera::main() {
-  // Lowest instance id first so the answer does not depend on enable order.
-  Camera* best = nullptr;
   for (Camera* c : List())
-    if (c->isActiveAndEnabled() && c->CompareTag("MainCamera") && (!best || c->instanceId() < best->instanceId()))
-      best = c;
-  return best;
+    if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+  return nullptr;
 }
 
 Camera* Camera::current() { return gCurrent; }

@@ -82,11 +82,11 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vector3 screen) const;
   Ray ViewportPointToRay(Vector3 viewport) const;
 
-  /// The first enabled, active camera tagged "MainCamera", or null.
+  /// The enabled, active camera tagged "MainCamera" that was enabled first, or null.
   static Camera* main();
   /// The camera rendering right now (inside its hooks), else null.
   static Camera* current();
-  /// Enabled and active cameras, in no particular order.
+  /// Enabled cameras in the order they were enabled.
   static const std::vector<Camera*>& allCameras();
   /// Flips culling of every camera while set (set in OnPreRender, cleared in OnPostRender).
   static void SetInvertCullingGlobal(bool invert);

@@ -42,6 +42,8 @@ struct RenderModule::SceneState {
 RenderModule::RenderModule() : canvas_(std::make_unique<Canvas2D>()), sceneState_(std::make_unique<SceneState>()) {}
 
 RenderModule::~RenderModule() {
+  // Dying before the engine must not leave it calling a freed module.
+  if (Engine* e = Engine::Current()) e->RemoveModule(this);
   gpu_.reset();  // GL objects go before the context
   window_.reset();
   if (gCurrent == this) gCurrent = nullptr;
@@ -129,14 +131,11 @@ void RenderModule::RenderFrame(Engine& engine) {
   }
   if (gpu) gpu_->BeginFrame(width_, height_, QualitySettings::current().resolutionScale);
 
-  // Enabled cameras of the loaded scenes by depth (ties: creation order).
+  // Enabled cameras by depth (ties: enable order).
   std::vector<Camera*> cams;
   for (Camera* c : Camera::allCameras())
     if (c->isActiveAndEnabled()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
-    if (a->depth != b->depth) return a->depth < b->depth;
-    return a->instanceId() < b->instanceId();
-  });
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   std::vector<Ref<Camera>> refs(cams.begin(), cams.end());
   for (Ref<Camera>& ref : refs) {
     Camera* cam = ref.get();

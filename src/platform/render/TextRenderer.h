@@ -47,6 +47,9 @@ class TextRenderer {
  public:
   /// Decodes UTF-8; malformed bytes become U+FFFD (never throws, never reads past the end).
   static std::vector<uint32_t> DecodeUtf8(std::string_view text);
+  /// Whether code point `i` draws from the colour emoji face: it is followed by U+FE0F,
+  /// or it shows as emoji by default (🎉, ✅, ❌...) and is not followed by U+FE0E.
+  static bool PrefersEmoji(const std::vector<uint32_t>& codepoints, size_t i);
   /// Width and height of the text laid out with `style` (maxWidth 0: no wrapping).
   static Vector2 Measure(Font& font, std::string_view text, const TextStyle& style, float maxWidth = 0);
   /// Lays the text out inside `rect` (pixels, bottom-left origin) with the style's

@@ -133,16 +133,16 @@ TEST_F(GlFrame, LitBoxSpotLightAndLabelShowExpectedColours) {
   Color32 sky = At(kW - 5, kH - 5);
   EXPECT_NEAR(sky.r, 26, 2);
   EXPECT_NEAR(sky.b, 51, 2);
-  // The label: white glyph pixels over the black panel, on both halves ("₹200" and "❌").
-  int left = 0, right = 0;
+  // The label over the black panel: white "₹200" on the left, the red emoji "❌" on the right.
+  int whitePx = 0, redPx = 0;
   for (int y = static_cast<int>(panel.y); y < panel.yMax(); ++y)
     for (int x = static_cast<int>(panel.x); x < panel.xMax(); ++x) {
       Color32 p = At(x, y);
-      bool white = p.r > 200 && p.g > 200 && p.b > 200;
-      if (white) (x < panel.center().x ? left : right)++;
+      if (p.r > 200 && p.g > 200 && p.b > 200 && x < panel.center().x) ++whitePx;
+      if (p.r > 150 && p.g < 90 && p.b < 90 && x > panel.center().x) ++redPx;
     }
-  EXPECT_GT(left, 60);
-  EXPECT_GT(right, 30);
+  EXPECT_GT(whitePx, 60);
+  EXPECT_GT(redPx, 30);
   // Outside the glyphs the panel stays black.
   EXPECT_LT(At(panel.x + 2, panel.y + 2).r, 5);
 
