@@ -4,6 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/ads/AdSettings.h"
+#include "platform/ads/AdsModule.h"
+#include "platform/audio/AudioLoaders.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -24,6 +28,8 @@ class PrefsModule : public EngineModule {
 
 struct Game::Modules {
   PrefsModule prefs;
+  std::unique_ptr<AudioModule> audio;
+  std::unique_ptr<AdsModule> ads;
 };
 
 Game::Game(CommandLine options) : options_(std::move(options)) {}
@@ -56,9 +62,17 @@ bool Game::Start() {
   }
   Screen::SetSize(options_.width, options_.height);
 
-  engine_ = std::make_unique<Engine>();
+  // Modules are created before the engine so they outlive it.
   modules_ = std::make_unique<Modules>();
+  RegisterAudioLoaders();
+  bool loopback = options_.headless || options_.audioOut;
+  modules_->audio = AudioModule::Create(loopback ? AudioModule::Backend::Loopback : AudioModule::Backend::Auto, 48000);
+  if (options_.audioOut) (void)modules_->audio->StartCapture(*options_.audioOut);
+  modules_->ads = std::make_unique<AdsModule>(AdSettings::LoadDefault());
+  engine_ = std::make_unique<Engine>();
+  engine_->AddModule(modules_->ads.get());
   engine_->AddModule(&modules_->prefs);
+  engine_->AddModule(modules_->audio.get());
   InstallSceneFiles(*engine_);
 
   std::string first;
@@ -119,6 +133,7 @@ void Game::Finish() {
     engine_->Shutdown();
   }
   engine_.reset();
+  if (modules_ && modules_->audio) modules_->audio->StopCapture();
   if (Status s = Prefs::Close(); !s) Log::Error("Game", "Preference store: " + s.error());
   Log::OpenFile("");
 }
