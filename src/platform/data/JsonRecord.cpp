@@ -1,6 +1,7 @@
 // JsonRecord: record serialisation through the type's field declarations.
 #include "platform/data/JsonRecord.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Reflect.h"
@@ -22,6 +23,31 @@ class RecordReadContext : public DataReadContext {
     DataReadContext::ReportError(message);
   }
 };
+// Records hold ints and floats: a number beyond float range would read as infinity and
+// write back as null, so the text could not be read again. Such text is refused whole.
+bool FindHugeNumber(const Json& j, std::string& path) {
+  switch (j.type()) {
+    case Json::value_t::number_float: {
+      double v = j.get<double>();
+      return !std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38;
+    }
+    case Json::value_t::array:
+      for (size_t i = 0; i < j.size(); ++i)
+        if (FindHugeNumber(j[i], path)) {
+          path = "[" + std::to_string(i) + "]" + path;
+          return true;
+        }
+      return false;
+    case Json::value_t::object:
+      for (auto it = j.begin(); it != j.end(); ++it)
+        if (FindHugeNumber(it.value(), path)) {
+          path = "." + it.key() + path;
+          return true;
+        }
+      return false;
+    default: return false;
+  }
+}
 }  // namespace
 
 Json JsonRecord::ToJsonValue(const TypeInfo& type, const void* record) {
@@ -40,6 +66,8 @@ Status JsonRecord::FromJson(const TypeInfo& type, void* record, std::string_view
   Result<Json> doc = JsonText::Parse(text);
   if (!doc) return Status::Fail("invalid JSON: " + doc.error());
   if (!doc->is_object()) return Status::Fail("expected a JSON object, got " + reflect_detail::JsonTypeName(*doc));
+  if (std::string path; FindHugeNumber(*doc, path))
+    return Status::Fail("JSON text: " + type.name + path + ": number out of range");
   RecordReadContext ctx;
   ctx.fieldPath.assign(1, type.name);
   reflect_detail::ReadRecord(type, record, *doc, ctx);

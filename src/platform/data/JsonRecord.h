@@ -19,8 +19,9 @@ class JsonRecord {
   template <class T> static std::string ToJson(const T& record) { return ToJson(T::StaticType(), &record); }
   /// Fills the fields whose keys are present and keeps the others. Keys the type does
   /// not declare are ignored (so texts written by other versions still load). Invalid
-  /// text, a value of the wrong type or a dangling reference returns an error naming it
-  /// and leaves `record` unchanged: the text is read into a copy first.
+  /// text, a value of the wrong type, a number beyond float range or a dangling reference
+  /// returns an error naming it and leaves `record` unchanged: the text is read into a
+  /// copy first.
   template <class T> static Status FromJson(T& record, std::string_view text) {
     T copy = record;
     Status s = FromJson(T::StaticType(), &copy, text);

@@ -62,7 +62,10 @@ SceneObject* CopyTemplate(const SceneObject& original, Scene& scene, Transform* 
   CopyContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
   CloneInto(original, scene, parent, ctx, pairs);
-  for (auto& [src, dst] : pairs) {
+  for (auto& pair : pairs) {
+    // Named copies: lambdas cannot capture structured bindings before clang 16.
+    const Component* src = pair.first;
+    Component* dst = pair.second;
     src->GetType().ForEachField([&](const FieldInfo& f, const TypeInfo& decl) {
       f.ops->copy(TypeInfo::FieldAddress(dst, decl, f),
                   TypeInfo::FieldAddress(const_cast<Component*>(src), decl, f), ctx);

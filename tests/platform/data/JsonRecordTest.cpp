@@ -70,6 +70,9 @@ TEST(JsonRecord, InvalidTextChangesNothing) {
       R"({"paint": 1, "drive": "XWD"})",
       R"({"paint": 99999999999})",
       R"({"customizationData": {"neonColor": {"r": "red"}}})",
+      // Beyond float range: would read as infinity and write back as null.
+      R"({"engineLevel": 1e300})",
+      R"({"customizationData": {"neonColor": [1, 1, 1e39]}})",
   };
   for (const char* text : cases) {
     Loadout l;
