@@ -14,14 +14,16 @@ int gLevel = 3;  // "High"
 }
 
 const std::vector<QualitySettings::Level>& QualitySettings::levels() {
-  //                                    name        scale shadows res  dist particles lights fog
+  // Per-pixel lights cost llvmpipe about 4 ms each over a 1280x720 frame, so the middle
+  // levels shade two per pixel and the rest per vertex.
+  //     name        scale shadows res  dist particles pixel all fog  soft
   static const std::vector<Level> kLevels = {
-      {"Very Low", 0.5f, false, 512, 30, 0.25f, 1, false},
-      {"Low", 0.75f, false, 512, 40, 0.5f, 2, true},
-      {"Medium", 1.0f, true, 1024, 50, 0.75f, 4, true},
-      {"High", 1.0f, true, 1024, 60, 1.0f, 6, true},
-      {"Very High", 1.0f, true, 2048, 80, 1.0f, 8, true},
-      {"Ultra", 1.0f, true, 2048, 120, 1.5f, 8, true},
+      {"Very Low", 0.5f, false, 512, 30, 0.25f, 0, 2, false, false},
+      {"Low", 0.75f, false, 512, 40, 0.5f, 1, 4, true, false},
+      {"Medium", 1.0f, true, 1024, 50, 0.75f, 1, 6, true, false},
+      {"High", 1.0f, true, 1024, 60, 1.0f, 2, 8, true, false},
+      {"Very High", 1.0f, true, 2048, 80, 1.0f, 4, 8, true, true},
+      {"Ultra", 1.0f, true, 2048, 120, 1.5f, 8, 8, true, true},
   };
   return kLevels;
 }

@@ -19,8 +19,10 @@ class QualitySettings {
     int shadowResolution = 1024; ///< shadow map edge, texels
     float shadowDistance = 60;   ///< m from the camera covered by the shadow map
     float particleBudget = 1;    ///< multiplier on every particle system's maximum
-    int pixelLightCount = 4;     ///< lights per object (per-pixel and per-vertex together)
+    int pixelLightCount = 2;     ///< lights per object shaded per pixel (the brightest)
+    int lightCount = 8;          ///< lights per object in all (the rest per vertex), at most 8
     bool fog = true;
+    bool softShadowFilter = false;  ///< 4 filtered shadow taps instead of 1
   };
 
   /// "Very Low", "Low", "Medium", "High", "Very High", "Ultra".

@@ -171,7 +171,9 @@ void RenderModule::RenderFrame(Engine& engine) {
   stats_.overlayQuads = static_cast<int>(canvas_->vertices().size() / 4);
   if (gpu) {
     gpu_->DrawOverlay(*canvas_);
-    gpu_->EndFrame();
+    // Offscreen frames have no one to show them to: they stay in the frame buffer.
+    const bool present = backendKind_ == Backend::Gl;
+    gpu_->EndFrame(present);
     stats_.drawCalls = gpu_->drawCalls();
     stats_.triangles = gpu_->triangles();
     haveFrame_ = true;
@@ -179,11 +181,15 @@ void RenderModule::RenderFrame(Engine& engine) {
       SaveScreenshot(pendingScreenshot_);
       pendingScreenshot_.clear();
     }
-    window_->Swap();
+    if (present) window_->Swap();
   } else if (!pendingScreenshot_.empty()) {
     Log::Error("Render", "Cannot save screenshot '" + pendingScreenshot_ + "': the null renderer draws no frames");
     pendingScreenshot_.clear();
   }
+}
+
+void RenderModule::WaitForGpu() {
+  if (gpu_) gpu_->Finish();
 }
 
 void RenderModule::EndFrame(Engine& engine) { PaceFrame(engine); }

@@ -60,6 +60,8 @@ class RenderModule : public EngineModule {
 
   /// Draws one frame of the loaded scenes now (tests and tools call it outside Tick).
   void RenderFrame(Engine& engine);
+  /// Waits until the GPU has finished the frames drawn so far (benchmarks, tools).
+  void WaitForGpu();
 
   // Overlays.
   /// `draw` runs every rendered frame after the cameras, in increasing `order`.

@@ -101,11 +101,13 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     d.cosOuter = std::cos(half);
     d.cosInner = std::cos(half * 0.8f);
     d.perVertex = l->renderMode == Light::RenderMode::ForceVertex;
+    d.forcePixel = l->renderMode == Light::RenderMode::ForcePixel;
     if (Luminance(d.color) <= 0) continue;
     if (l->type == Light::Type::Directional && l->shadows != Light::Shadows::None && !sun) sun = l;
     f.lights.push_back(d);
   }
-  const int maxLights = std::clamp(q.pixelLightCount, 0, 8);
+  const int maxLights = std::clamp(q.lightCount, 0, 8);
+  const int maxPixelLights = std::clamp(q.pixelLightCount, 0, maxLights);
 
   const Matrix4x4 viewProj = f.projection * f.view;
   Plane planes[6];
@@ -152,17 +154,35 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     for (int i = 0; i < static_cast<int>(f.lights.size()); ++i) {
       const DrawLight& l = f.lights[i];
       float lum = Luminance(l.color);
+      const float forced = l.forcePixel ? 1e7f : 0.0f;
       if (l.type == 0) {
-        scored.push_back({1e6f + lum, i});
+        scored.push_back({forced + 1e6f + lum, i});
         continue;
       }
       float d = std::sqrt(wb.SqrDistance(l.position));
       if (d > l.range) continue;
-      scored.push_back({lum * (1 - d / l.range) + 1e-3f, i});
+      scored.push_back({forced + lum * (1 - d / l.range) + 1e-3f, i});
     }
     std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
     item.lightCount = std::min<int>(maxLights, static_cast<int>(scored.size()));
-    for (int i = 0; i < item.lightCount; ++i) item.lights[i] = scored[i].index;
+    // Forced per-pixel lights always get a pixel slot; Auto ones while the budget lasts.
+    int pixelLeft = maxPixelLights;
+    for (int i = 0; i < item.lightCount; ++i) {
+      const DrawLight& l = f.lights[scored[i].index];
+      item.lights[i] = scored[i].index;
+      bool pixel = l.forcePixel || (!l.perVertex && pixelLeft > 0);
+      if (pixel && !l.forcePixel) --pixelLeft;
+      item.perPixel[i] = pixel;
+    }
+    // Per-pixel lights first: the shaders loop over [0, pixel count) and the rest.
+    std::stable_partition(item.lights, item.lights + item.lightCount, [&](int li) {
+      for (int k = 0; k < item.lightCount; ++k)
+        if (scored[k].index == li) return item.perPixel[k];
+      return false;
+    });
+    item.pixelLightCount = 0;
+    for (int i = 0; i < item.lightCount; ++i) item.pixelLightCount += item.perPixel[i] ? 1 : 0;
+    for (int i = 0; i < item.lightCount; ++i) item.perPixel[i] = i < item.pixelLightCount;
 
     const size_t slots = std::max<size_t>(1, r->sharedMaterials.size());
     for (size_t s = 0; s < slots; ++s) {
@@ -198,7 +218,7 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     Matrix4x4 lightProj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, radius * 6);
     f.shadowViewProjection = lightProj * lightView;
     f.shadows = true;
-    f.softShadows = sun->shadows == Light::Shadows::Soft;
+    f.softShadows = sun->shadows == Light::Shadows::Soft && q.softShadowFilter;
     f.shadowResolution = q.shadowResolution;
     for (Renderer* r : Renderer::all()) {
       if (!r->isActiveAndEnabled() || !r->castShadows || r->usesScratchGeometry() || !r->hasBounds()) continue;

@@ -24,7 +24,8 @@ struct DrawLight {
   Color color;
   float range = 10;
   float cosOuter = 0, cosInner = 0;  ///< spot cone cosines
-  bool perVertex = false;
+  bool perVertex = false;   ///< ForceVertex
+  bool forcePixel = false;  ///< ForcePixel
 };
 
 struct DrawItem {
@@ -32,8 +33,10 @@ struct DrawItem {
   const Material* material = nullptr;
   Matrix4x4 model;
   float viewDepth = 0;     ///< for sorting
-  int lights[8] = {};      ///< indices into CameraFrame::lights
+  int lights[8] = {};      ///< indices into CameraFrame::lights, brightest first
+  bool perPixel[8] = {};   ///< shade that light per pixel (else per vertex)
   int lightCount = 0;
+  int pixelLightCount = 0; ///< lights[0, pixelLightCount) are the per-pixel ones
   bool receiveShadows = true;
   bool castShadows = true;
 };
@@ -71,11 +74,13 @@ class RenderBackend {
   virtual void DrawCamera(const CameraFrame& frame) = 0;
   /// Draws the overlay over everything drawn this frame (full resolution).
   virtual void DrawOverlay(const Canvas2D& canvas) = 0;
-  /// Composes the frame into the window's back buffer (the window swaps it).
-  virtual void EndFrame() = 0;
+  /// Finishes the frame; with `present` also copies it to the window's back buffer
+  /// (the window swaps it). Offscreen runs keep the frame only in the backend.
+  virtual void EndFrame(bool present) = 0;
   virtual bool ReadFrame(std::vector<Color32>& pixels, int& width, int& height) = 0;
   virtual bool ReadRenderTexture(RenderTexture& texture) = 0;
-  /// Milliseconds of the last frame's GPU work, when known (0 otherwise).
+  /// Blocks until the GPU has finished everything submitted (benchmarks).
+  virtual void Finish() {}
   virtual int drawCalls() const { return 0; }
   virtual int triangles() const { return 0; }
 };

@@ -67,7 +67,7 @@ struct Program {
   GLuint id = 0;
   GLint model = -1, viewProj = -1, normalMat = -1, mainTexST = -1, shadowVP = -1, color = -1, emission = -1,
         ambient = -1, mainTex = -1, shadowMap = -1, shadowSlot = -1, softShadows = -1, shadowTexel = -1,
-        lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightParams = -1, fogColor = -1,
+        lightCount = -1, pixelLightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightParams = -1, fogColor = -1,
         fogParams = -1, cameraPos = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
         size = -1, tex = -1;
   void Resolve() {
@@ -76,6 +76,7 @@ struct Program {
     shadowVP = u("uShadowVP"), color = u("uColor"), emission = u("uEmission"), ambient = u("uAmbient");
     mainTex = u("uMainTex"), shadowMap = u("uShadowMap"), shadowSlot = u("uShadowSlot");
     softShadows = u("uSoftShadows"), shadowTexel = u("uShadowTexel"), lightCount = u("uLightCount");
+    pixelLightCount = u("uPixelLightCount");
     lightPos = u("uLightPos"), lightDir = u("uLightDir"), lightColor = u("uLightColor");
     lightParams = u("uLightParams"), fogColor = u("uFogColor"), fogParams = u("uFogParams");
     cameraPos = u("uCameraPos"), invViewProj = u("uInvViewProj"), skyTop = u("uSkyTop");
@@ -118,9 +119,10 @@ class GlBackend final : public RenderBackend {
   void BeginFrame(int width, int height, float resolutionScale) override;
   void DrawCamera(const CameraFrame& frame) override;
   void DrawOverlay(const Canvas2D& canvas) override;
-  void EndFrame() override;
+  void EndFrame(bool present) override;
   bool ReadFrame(std::vector<Color32>& pixels, int& width, int& height) override;
   bool ReadRenderTexture(RenderTexture& texture) override;
+  void Finish() override { glFinish(); }
   int drawCalls() const override { return drawCalls_; }
   int triangles() const override { return triangles_; }
 
@@ -577,13 +579,15 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
       int slot = -1;
       for (int i = 0; i < it.lightCount; ++i) {
         const DrawLight& l = f.lights[it.lights[i]];
-        if (it.lights[i] == sunIndex && it.receiveShadows) slot = i;
+        if (it.lights[i] == sunIndex && it.receiveShadows && it.perPixel[i]) slot = i;
         lp[i * 4 + 0] = l.position.x, lp[i * 4 + 1] = l.position.y, lp[i * 4 + 2] = l.position.z, lp[i * 4 + 3] = float(l.type);
         ld[i * 4 + 0] = l.direction.x, ld[i * 4 + 1] = l.direction.y, ld[i * 4 + 2] = l.direction.z, ld[i * 4 + 3] = 0;
         lc[i * 4 + 0] = l.color.r, lc[i * 4 + 1] = l.color.g, lc[i * 4 + 2] = l.color.b, lc[i * 4 + 3] = 1;
-        lpar[i * 4 + 0] = l.range, lpar[i * 4 + 1] = l.cosOuter, lpar[i * 4 + 2] = l.cosInner, lpar[i * 4 + 3] = l.perVertex ? 1.0f : 0.0f;
+        lpar[i * 4 + 0] = 1.0f / (l.range * l.range), lpar[i * 4 + 1] = l.cosOuter,
+        lpar[i * 4 + 2] = 1.0f / std::max(1e-4f, l.cosInner - l.cosOuter), lpar[i * 4 + 3] = it.perPixel[i] ? 0.0f : 1.0f;
       }
       glUniform1i(p.lightCount, it.lightCount);
+      glUniform1i(p.pixelLightCount, it.pixelLightCount);
       if (it.lightCount > 0) {
         glUniform4fv(p.lightPos, it.lightCount, lp);
         glUniform4fv(p.lightDir, it.lightCount, ld);
@@ -717,8 +721,9 @@ void GlBackend::DrawOverlay(const Canvas2D& c) {
   glBindVertexArray(0);
 }
 
-void GlBackend::EndFrame() {
+void GlBackend::EndFrame(bool present) {
   ResolveScene();
+  if (!present) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -4,26 +4,27 @@
 
 namespace dj::gl {
 
+// Lights: [0, uPixelLightCount) are shaded per pixel, the rest up to uLightCount per
+// vertex. Attenuation (1 - d²/r²)² and a squared linear spot edge keep llvmpipe's cost
+// per light low (no divisions or powers).
 #define DJ_GLSL_LIGHT_COMMON                                                                  \
   "uniform int uLightCount;\n"                                                                \
+  "uniform int uPixelLightCount;\n"                                                           \
   "uniform vec4 uLightPos[8];\n"    /* xyz position, w type (0 dir, 1 point, 2 spot) */       \
   "uniform vec4 uLightDir[8];\n"    /* xyz direction the light shines */                      \
   "uniform vec4 uLightColor[8];\n"                                                            \
-  "uniform vec4 uLightParams[8];\n" /* range, cos outer, cos inner, per-vertex flag */        \
+  "uniform vec4 uLightParams[8];\n" /* 1/range², cos outer, 1/(cos inner - cos outer), vertex */ \
   "vec3 LightAt(int i, vec3 P, vec3 N) {\n"                                                   \
   "  vec4 lp = uLightPos[i];\n"                                                               \
-  "  vec3 L;\n"                                                                               \
-  "  float att = 1.0;\n"                                                                      \
-  "  if (lp.w < 0.5) {\n"                                                                     \
-  "    L = -uLightDir[i].xyz;\n"                                                              \
-  "  } else {\n"                                                                              \
-  "    vec3 d = lp.xyz - P;\n"                                                                \
-  "    float dist = length(d);\n"                                                             \
-  "    L = d / max(dist, 1e-4);\n"                                                            \
-  "    float x = dist / uLightParams[i].x;\n"                                                 \
-  "    att = clamp(1.0 - x * x, 0.0, 1.0);\n"                                                 \
-  "    att *= att;\n"                                                                         \
-  "    if (lp.w > 1.5) att *= smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-L, uLightDir[i].xyz));\n" \
+  "  if (lp.w < 0.5) return uLightColor[i].rgb * max(dot(N, -uLightDir[i].xyz), 0.0);\n"       \
+  "  vec3 d = lp.xyz - P;\n"                                                                  \
+  "  float d2 = dot(d, d);\n"                                                                 \
+  "  vec3 L = d * inversesqrt(max(d2, 1e-8));\n"                                              \
+  "  float att = clamp(1.0 - d2 * uLightParams[i].x, 0.0, 1.0);\n"                            \
+  "  att *= att;\n"                                                                           \
+  "  if (lp.w > 1.5) {\n"                                                                     \
+  "    float s = clamp((dot(-L, uLightDir[i].xyz) - uLightParams[i].y) * uLightParams[i].z, 0.0, 1.0);\n" \
+  "    att *= s * s;\n"                                                                       \
   "  }\n"                                                                                     \
   "  return uLightColor[i].rgb * (max(dot(N, L), 0.0) * att);\n"                              \
   "}\n"
@@ -53,8 +54,7 @@ const char* const kLitVertex =
     "  vColor = aColor;\n"
     "  vUv = aUv * uMainTexST.xy + uMainTexST.zw;\n"
     "  vVertexLight = vec3(0.0);\n"
-    "  for (int i = 0; i < uLightCount; ++i)\n"
-    "    if (uLightParams[i].w > 0.5) vVertexLight += LightAt(i, wp.xyz, vNormal);\n"
+    "  for (int i = uPixelLightCount; i < uLightCount; ++i) vVertexLight += LightAt(i, wp.xyz, vNormal);\n"
     "  vShadowPos = uShadowVP * wp;\n"
     "  gl_Position = uViewProj * wp;\n"
     "}\n";
@@ -96,7 +96,7 @@ const char* const kLitFragment =
     "  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;\n"
     "  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
     "  float bias = 0.0015;\n"
-    "  if (uSoftShadows == 0) return texture(uShadowMap, vec3(p.xy, p.z - bias));\n"
+    "  if (uSoftShadows == 0) return texture(uShadowMap, vec3(p.xy, p.z - bias));\n"  // 2x2 filtered compare
     "  float s = 0.0;\n"
     "  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));\n"
     "  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));\n"
@@ -108,10 +108,9 @@ const char* const kLitFragment =
     "  vec4 base = uColor * texture(uMainTex, vUv) * vColor;\n"
     "  vec3 N = normalize(gl_FrontFacing ? vNormal : -vNormal);\n"
     "  vec3 lit = uAmbient.rgb + vVertexLight;\n"
-    "  for (int i = 0; i < uLightCount; ++i) {\n"
-    "    if (uLightParams[i].w > 0.5) continue;\n"
+    "  for (int i = 0; i < uPixelLightCount; ++i) {\n"
     "    vec3 l = LightAt(i, vWorldPos, N);\n"
-    "    if (i == uShadowSlot && dot(l, l) > 0.0) l *= Shadow();\n"
+    "    if (i == uShadowSlot) l *= Shadow();\n"
     "    lit += l;\n"
     "  }\n"
     "  vec3 c = base.rgb * lit + uEmission.rgb;\n"
@@ -185,8 +184,10 @@ const char* const kSkyFragment =
     "  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);\n"
     "  vec3 dir = normalize(w.xyz / w.w - uCameraPos);\n"
     "  float y = dir.y;\n"
-    "  vec3 c = y >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, pow(y, 0.6))\n"
-    "                    : mix(uSkyHorizon.rgb, uSkyBottom.rgb, pow(-y, 0.4));\n"
+    // Eased blends without pow(): cheap per pixel on software rasterisers.
+    "  float up = clamp(y, 0.0, 1.0), down = clamp(-y, 0.0, 1.0);\n"
+    "  vec3 c = y >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, up * (2.0 - up))\n"
+    "                    : mix(uSkyHorizon.rgb, uSkyBottom.rgb, sqrt(down));\n"
     "  fragColor = vec4(c, 1.0);\n"
     "}\n";
 
