@@ -65,7 +65,7 @@ struct BenchScene {
       materials.push_back(std::make_unique<Material>(Material::Shader::Lit, c));
       return materials.back().get();
     };
-    Mesh* ground = keepMesh(Geometry::Plane(80, 80, 10));
+    Mesh* ground = keepMesh(Geometry::Plane(80, 80, 40));  // fine cells: vertex-lit pools stay round
     Mesh* box = keepMesh(Geometry::Box({1.6f, 1.6f, 1.6f}));
     Mesh* sphere = keepMesh(Geometry::Sphere(0.9f, 16, 24));      // 720 triangles
     Mesh* wheel = keepMesh(Geometry::Wheel(0.6f, 0.4f, 24, 0.05f));

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -67,7 +68,7 @@ struct Program {
   GLuint id = 0;
   GLint model = -1, viewProj = -1, normalMat = -1, mainTexST = -1, shadowVP = -1, color = -1, emission = -1,
         ambient = -1, mainTex = -1, shadowMap = -1, shadowSlot = -1, softShadows = -1, shadowTexel = -1,
-        lightCount = -1, pixelLightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightParams = -1, fogColor = -1,
+        lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightParams = -1, fogColor = -1,
         fogParams = -1, cameraPos = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
         size = -1, tex = -1;
   void Resolve() {
@@ -76,7 +77,6 @@ struct Program {
     shadowVP = u("uShadowVP"), color = u("uColor"), emission = u("uEmission"), ambient = u("uAmbient");
     mainTex = u("uMainTex"), shadowMap = u("uShadowMap"), shadowSlot = u("uShadowSlot");
     softShadows = u("uSoftShadows"), shadowTexel = u("uShadowTexel"), lightCount = u("uLightCount");
-    pixelLightCount = u("uPixelLightCount");
     lightPos = u("uLightPos"), lightDir = u("uLightDir"), lightColor = u("uLightColor");
     lightParams = u("uLightParams"), fogColor = u("uFogColor"), fogParams = u("uFogParams");
     cameraPos = u("uCameraPos"), invViewProj = u("uInvViewProj"), skyTop = u("uSkyTop");
@@ -112,6 +112,15 @@ void SetColor(GLint loc, Color c) {
   if (loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
 }
 
+/// The source with DJ_PIXEL_LIGHTS and DJ_TEXTURED defined after its #version line.
+std::string WithDefines(const char* src, int pixelLights, bool textured) {
+  std::string s(src);
+  size_t eol = s.find('\n');
+  s.insert(eol + 1, "#define DJ_PIXEL_LIGHTS " + std::to_string(pixelLights) + "\n#define DJ_TEXTURED " +
+                        (textured ? "1" : "0") + "\n");
+  return s;
+}
+
 class GlBackend final : public RenderBackend {
  public:
   bool Init();
@@ -134,9 +143,13 @@ class GlBackend final : public RenderBackend {
   void ResolveScene();
   void DrawItems(const CameraFrame& f, const std::vector<DrawItem>& items, bool transparent, const Matrix4x4& viewProj);
   void ShadowPass(const CameraFrame& f);
+  void DrawSky(const CameraFrame& f, const Matrix4x4& viewProj);
   void Purge();
 
-  Program lit_, unlit_, depth_, sky_, overlay_;
+  /// The lit program for a per-pixel light count, textured or not, compiled on first use.
+  const Program& Lit(int pixelLights, bool textured);
+  const Program& Unlit(bool textured) { return textured ? unlit_ : unlitPlain_; }
+  Program lit_[9][2], unlit_, unlitPlain_, depth_, sky_, overlay_;
   GLuint emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
   size_t overlayIboQuads_ = 0;
   GpuTarget frame_, scaled_, shadow_;
@@ -160,8 +173,7 @@ bool GlBackend::Init() {
   struct {
     Program* p;
     const char *vs, *fs, *name;
-  } progs[] = {{&lit_, gl::kLitVertex, gl::kLitFragment, "lit"},
-               {&unlit_, gl::kUnlitVertex, gl::kUnlitFragment, "unlit"},
+  } progs[] = {{&unlit_, gl::kUnlitVertex, gl::kUnlitFragment, "unlit"},
                {&depth_, gl::kDepthVertex, gl::kDepthFragment, "depth"},
                {&sky_, gl::kSkyVertex, gl::kSkyFragment, "sky"},
                {&overlay_, gl::kOverlayVertex, gl::kOverlayFragment, "overlay"}};
@@ -170,9 +182,13 @@ bool GlBackend::Init() {
     if (!p.p->id) return false;
     p.p->Resolve();
   }
-  glUseProgram(lit_.id);
-  glUniform1i(lit_.mainTex, 0);
-  glUniform1i(lit_.shadowMap, 1);
+  if (!Lit(0, true).id) return false;
+  {
+    std::string vs = WithDefines(gl::kUnlitVertex, 0, false), fs = WithDefines(gl::kUnlitFragment, 0, false);
+    unlitPlain_.id = Link(vs.c_str(), fs.c_str(), "unlit (untextured)");
+    if (!unlitPlain_.id) return false;
+    unlitPlain_.Resolve();
+  }
   glUseProgram(unlit_.id);
   glUniform1i(unlit_.mainTex, 0);
   glUseProgram(overlay_.id);
@@ -202,6 +218,22 @@ bool GlBackend::Init() {
   return true;
 }
 
+
+const Program& GlBackend::Lit(int pixelLights, bool textured) {
+  pixelLights = std::clamp(pixelLights, 0, 8);
+  Program& p = lit_[pixelLights][textured ? 1 : 0];
+  if (p.id) return p;
+  auto withCount = [&](const char* src) { return WithDefines(src, pixelLights, textured); };
+  std::string vs = withCount(gl::kLitVertex), fs = withCount(gl::kLitFragment);
+  p.id = Link(vs.c_str(), fs.c_str(), "lit");
+  if (!p.id) return lit_[0][1];  // keeps drawing with whatever compiled (or nothing)
+  p.Resolve();
+  glUseProgram(p.id);
+  glUniform1i(p.mainTex, 0);
+  glUniform1i(p.shadowMap, 1);
+  return p;
+}
+
 GlBackend::~GlBackend() {
   for (auto& [k, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
@@ -218,8 +250,12 @@ GlBackend::~GlBackend() {
   dropTarget(frame_);
   dropTarget(scaled_);
   dropTarget(shadow_);
-  for (Program* p : {&lit_, &unlit_, &depth_, &sky_, &overlay_})
+  for (Program* p : {&unlit_, &depth_, &sky_, &overlay_})
     if (p->id) glDeleteProgram(p->id);
+  for (auto& row : lit_)
+    for (Program& p : row)
+      if (p.id) glDeleteProgram(p.id);
+  if (unlitPlain_.id) glDeleteProgram(unlitPlain_.id);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &overlayVao_);
   glDeleteBuffers(1, &overlayVbo_);
@@ -483,9 +519,11 @@ void GlBackend::ShadowPass(const CameraFrame& f) {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
+  // Back faces only: lit faces never shadow themselves (no acne, no depth offset) and
+  // one-sided ground pieces cost nothing here.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_FRONT);
   glUseProgram(depth_.id);
   glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, &f.shadowViewProjection.m[0][0]);
   for (const DrawItem& it : f.casters) {
@@ -496,7 +534,7 @@ void GlBackend::ShadowPass(const CameraFrame& f) {
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
 }
 
 void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& items, bool transparent,
@@ -513,7 +551,7 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
       SetColor(p.fogColor, f.fogColor);
       glUniform3f(p.cameraPos, f.position.x, f.position.y, f.position.z);
     }
-    if (&p == &lit_) {
+    if (&p != &unlit_ && &p != &unlitPlain_) {
       SetColor(p.ambient, f.ambient);
       glUniformMatrix4fv(p.shadowVP, 1, GL_FALSE, &f.shadowViewProjection.m[0][0]);
       glUniform1i(p.softShadows, f.softShadows ? 1 : 0);
@@ -542,7 +580,8 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
     GpuMesh* g = Upload(*it.mesh);
     if (!g->indexCount) continue;
     const bool isLit = m.shader == Material::Shader::Lit;
-    const Program& p = isLit ? lit_ : unlit_;
+    Texture* tex = m.mainTexture();
+    const Program& p = isLit ? Lit(it.pixelLightCount, tex != nullptr) : Unlit(tex != nullptr);
     useProgram(p);
     if (transparent && (blendState != m.renderMode || blendState == Material::RenderMode::Opaque)) {
       if (m.renderMode == Material::RenderMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -566,7 +605,6 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
     glUniformMatrix4fv(p.model, 1, GL_FALSE, &mm.m[0][0]);
     SetColor(p.color, m.color());
     SetColor(p.emission, m.emission());
-    Texture* tex = m.mainTexture();
     Vector2 off = m.GetTextureOffset("_MainTex"), sc = m.GetTextureScale("_MainTex");
     glUniform4f(p.mainTexST, sc.x, sc.y, off.x, off.y);
     glActiveTexture(GL_TEXTURE0);
@@ -587,7 +625,6 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
         lpar[i * 4 + 2] = 1.0f / std::max(1e-4f, l.cosInner - l.cosOuter), lpar[i * 4 + 3] = it.perPixel[i] ? 0.0f : 1.0f;
       }
       glUniform1i(p.lightCount, it.lightCount);
-      glUniform1i(p.pixelLightCount, it.pixelLightCount);
       if (it.lightCount > 0) {
         glUniform4fv(p.lightPos, it.lightCount, lp);
         glUniform4fv(p.lightDir, it.lightCount, ld);
@@ -632,28 +669,14 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
       glClearColor(f.background.r, f.background.g, f.background.b, f.background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case Camera::ClearFlags::Skybox: {
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_CULL_FACE);
-      glDisable(GL_BLEND);
-      glUseProgram(sky_.id);
-      Matrix4x4 inv = viewProj.inverse();
-      glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &inv.m[0][0]);
-      glUniform3f(sky_.cameraPos, f.position.x, f.position.y, f.position.z);
-      SetColor(sky_.skyTop, f.skyTop);
-      SetColor(sky_.skyHorizon, f.skyHorizon);
-      SetColor(sky_.skyBottom, f.skyBottom);
-      glBindVertexArray(emptyVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      break;
-    }
+    case Camera::ClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
     case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case Camera::ClearFlags::Nothing: break;
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   DrawItems(f, f.opaque, false, viewProj);
+  if (f.clear == Camera::ClearFlags::Skybox) DrawSky(f, viewProj);
   DrawItems(f, f.transparent, true, viewProj);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
@@ -662,6 +685,24 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
     // Materials sample the target: keep its mip-less texture as drawn.
     glBindFramebuffer(GL_FRAMEBUFFER, (useScaled_ ? scaled_ : frame_).fbo);
   }
+}
+
+void GlBackend::DrawSky(const CameraFrame& f, const Matrix4x4& viewProj) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(sky_.id);
+  Matrix4x4 inv = viewProj.inverse();
+  glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &inv.m[0][0]);
+  glUniform3f(sky_.cameraPos, f.position.x, f.position.y, f.position.z);
+  SetColor(sky_.skyTop, f.skyTop);
+  SetColor(sky_.skyHorizon, f.skyHorizon);
+  SetColor(sky_.skyBottom, f.skyBottom);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
 }
 
 void GlBackend::ResolveScene() {

@@ -4,12 +4,12 @@
 
 namespace dj::gl {
 
-// Lights: [0, uPixelLightCount) are shaded per pixel, the rest up to uLightCount per
-// vertex. Attenuation (1 - d²/r²)² and a squared linear spot edge keep llvmpipe's cost
+// Lights: [0, DJ_PIXEL_LIGHTS) are shaded per pixel, the rest up to uLightCount per
+// vertex. DJ_PIXEL_LIGHTS is a compile-time count (one program per count), so the pixel
+// loop unrolls with constant uniform indices; a uniform bound costs llvmpipe several times more. Attenuation (1 - d²/r²)² and a squared linear spot edge keep llvmpipe's cost
 // per light low (no divisions or powers).
 #define DJ_GLSL_LIGHT_COMMON                                                                  \
   "uniform int uLightCount;\n"                                                                \
-  "uniform int uPixelLightCount;\n"                                                           \
   "uniform vec4 uLightPos[8];\n"    /* xyz position, w type (0 dir, 1 point, 2 spot) */       \
   "uniform vec4 uLightDir[8];\n"    /* xyz direction the light shines */                      \
   "uniform vec4 uLightColor[8];\n"                                                            \
@@ -54,7 +54,7 @@ const char* const kLitVertex =
     "  vColor = aColor;\n"
     "  vUv = aUv * uMainTexST.xy + uMainTexST.zw;\n"
     "  vVertexLight = vec3(0.0);\n"
-    "  for (int i = uPixelLightCount; i < uLightCount; ++i) vVertexLight += LightAt(i, wp.xyz, vNormal);\n"
+    "  for (int i = DJ_PIXEL_LIGHTS; i < uLightCount; ++i) vVertexLight += LightAt(i, wp.xyz, vNormal);\n"
     "  vShadowPos = uShadowVP * wp;\n"
     "  gl_Position = uViewProj * wp;\n"
     "}\n";
@@ -105,10 +105,14 @@ const char* const kLitFragment =
     "  return s * 0.25;\n"
     "}\n"
     "void main() {\n"
+    "#if DJ_TEXTURED\n"
     "  vec4 base = uColor * texture(uMainTex, vUv) * vColor;\n"
+    "#else\n"
+    "  vec4 base = uColor * vColor;\n"
+    "#endif\n"
     "  vec3 N = normalize(gl_FrontFacing ? vNormal : -vNormal);\n"
     "  vec3 lit = uAmbient.rgb + vVertexLight;\n"
-    "  for (int i = 0; i < uPixelLightCount; ++i) {\n"
+    "  for (int i = 0; i < DJ_PIXEL_LIGHTS; ++i) {\n"
     "    vec3 l = LightAt(i, vWorldPos, N);\n"
     "    if (i == uShadowSlot) l *= Shadow();\n"
     "    lit += l;\n"
@@ -147,7 +151,14 @@ const char* const kUnlitFragment =
     DJ_GLSL_FOG
     "out vec4 fragColor;\n"
     "void main() {\n"
+    "#ifndef DJ_TEXTURED\n"
+    "#define DJ_TEXTURED 1\n"
+    "#endif\n"
+    "#if DJ_TEXTURED\n"
     "  vec4 base = uColor * texture(uMainTex, vUv) * vColor;\n"
+    "#else\n"
+    "  vec4 base = uColor * vColor;\n"
+    "#endif\n"
     "  fragColor = vec4(ApplyFog(base.rgb + uEmission.rgb, vWorldPos), base.a);\n"
     "}\n";
 
@@ -162,28 +173,29 @@ const char* const kDepthFragment =
     "#version 330 core\n"
     "void main() {}\n";
 
+// The sky is drawn after opaque geometry at the far plane, so only uncovered pixels pay
+// for it; the view direction is interpolated (homogeneous, so it stays exact).
 const char* const kSkyVertex =
     "#version 330 core\n"
-    "out vec2 vNdc;\n"
+    "uniform mat4 uInvViewProj;\n"
+    "uniform vec3 uCameraPos;\n"
+    "out vec3 vDir;\n"
     "void main() {\n"
     "  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;\n"
-    "  vNdc = p;\n"
+    "  vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);\n"
+    "  vDir = (w.xyz - uCameraPos * w.w) * sign(w.w);\n"
     "  gl_Position = vec4(p, 1.0, 1.0);\n"
     "}\n";
 
 const char* const kSkyFragment =
     "#version 330 core\n"
-    "in vec2 vNdc;\n"
-    "uniform mat4 uInvViewProj;\n"
-    "uniform vec3 uCameraPos;\n"
+    "in vec3 vDir;\n"
     "uniform vec4 uSkyTop;\n"
     "uniform vec4 uSkyHorizon;\n"
     "uniform vec4 uSkyBottom;\n"
     "out vec4 fragColor;\n"
     "void main() {\n"
-    "  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);\n"
-    "  vec3 dir = normalize(w.xyz / w.w - uCameraPos);\n"
-    "  float y = dir.y;\n"
+    "  float y = normalize(vDir).y;\n"
     // Eased blends without pow(): cheap per pixel on software rasterisers.
     "  float up = clamp(y, 0.0, 1.0), down = clamp(-y, 0.0, 1.0);\n"
     "  vec3 c = y >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, up * (2.0 - up))\n"
