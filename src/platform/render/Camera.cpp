@@ -7,7 +7,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
-#include "platform/render/ReflectColor.h"
+#include "platform/core/ReflectMath.h"
 #include "platform/render/RenderTexture.h"
 
 namespace dj {
@@ -20,10 +20,8 @@ DJ_REGISTER(Camera) {
   t.Field("farClipPlane", &Camera::farClipPlane);
   t.Field("depth", &Camera::depth);
   t.Field("clearFlags", &Camera::clearFlags);
-#if DJ_RENDER_HAS_COLOR_FIELDS
   t.Field("backgroundColor", &Camera::backgroundColor);
   t.Field("rect", &Camera::rect);
-#endif
   t.Field("targetTexture", &Camera::targetTexture);
   t.Field("invertCulling", &Camera::invertCulling);
   t.Field("allowPostProcessing", &Camera::allowPostProcessing);

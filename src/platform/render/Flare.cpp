@@ -3,7 +3,7 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/render/BuiltinAsset.h"
-#include "platform/render/ReflectColor.h"
+#include "platform/core/ReflectMath.h"
 
 namespace dj {
 
@@ -14,9 +14,7 @@ DJ_REGISTER_RECORD(FlareElement) {
   t.Field("texture", &FlareElement::texture);
   t.Field("position", &FlareElement::position);
   t.Field("size", &FlareElement::size);
-#if DJ_RENDER_HAS_COLOR_FIELDS
   t.Field("color", &FlareElement::color);
-#endif
 }
 DJ_REGISTER(Flare) { t.Field("elements", &Flare::elements); }
 

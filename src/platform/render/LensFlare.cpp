@@ -12,16 +12,14 @@
 #include "platform/render/Flare.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/ReflectColor.h"
+#include "platform/core/ReflectMath.h"
 #include "platform/render/Sprite.h"
 
 namespace dj {
 
 DJ_REGISTER(LensFlare) {
   t.Field("brightness", &LensFlare::brightness);
-#if DJ_RENDER_HAS_COLOR_FIELDS
   t.Field("color", &LensFlare::color);
-#endif
   t.Field("fadeSpeed", &LensFlare::fadeSpeed);
   t.Field("flare", &LensFlare::flare);
 }

@@ -3,15 +3,13 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/render/Flare.h"
-#include "platform/render/ReflectColor.h"
+#include "platform/core/ReflectMath.h"
 
 namespace dj {
 
 DJ_REGISTER(Light) {
   t.Field("type", &Light::type);
-#if DJ_RENDER_HAS_COLOR_FIELDS
   t.Field("color", &Light::color);
-#endif
   t.Field("intensity", &Light::intensity);
   t.Field("range", &Light::range);
   t.Field("spotAngle", &Light::spotAngle);

@@ -5,7 +5,7 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/render/BuiltinAsset.h"
-#include "platform/render/ReflectColor.h"
+#include "platform/core/ReflectMath.h"
 
 namespace dj {
 
@@ -16,9 +16,7 @@ using MaterialTextureProperty = Material::TextureProperty;
 
 DJ_REGISTER_RECORD(MaterialColorProperty) {
   t.Field("name", &MaterialColorProperty::name);
-#if DJ_RENDER_HAS_COLOR_FIELDS
   t.Field("value", &MaterialColorProperty::value);
-#endif
 }
 DJ_REGISTER_RECORD(MaterialFloatProperty) {
   t.Field("name", &MaterialFloatProperty::name);

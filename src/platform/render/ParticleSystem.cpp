@@ -12,7 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/render/ReflectColor.h"
+#include "platform/core/ReflectMath.h"
 #include "platform/render/Sprite.h"
 
 namespace dj {
@@ -41,10 +41,8 @@ DJ_REGISTER(ParticleSystem) {
   t.Field("startSpeed", &ParticleSystem::startSpeed);
   t.Field("startSize", &ParticleSystem::startSize);
   t.Field("startSizeRandom", &ParticleSystem::startSizeRandom);
-#if DJ_RENDER_HAS_COLOR_FIELDS
   t.Field("startColor", &ParticleSystem::startColor);
   t.Field("endColor", &ParticleSystem::endColor);
-#endif
   t.Field("gravityModifier", &ParticleSystem::gravityModifier);
   t.Field("drag", &ParticleSystem::drag);
   t.Field("maxParticles", &ParticleSystem::maxParticles);

@@ -2,15 +2,13 @@
 #include "platform/render/Sprite.h"
 
 #include "platform/core/Reflect.h"
-#include "platform/render/ReflectColor.h"
+#include "platform/core/ReflectMath.h"
 
 namespace dj {
 
 DJ_REGISTER(Sprite) {
   t.Field("texture", &Sprite::texture);
-#if DJ_RENDER_HAS_COLOR_FIELDS
   t.Field("rect", &Sprite::rect);
-#endif
   t.Field("pivot", &Sprite::pivot);
   t.Field("border", &Sprite::border);
   t.Field("pixelsPerUnit", &Sprite::pixelsPerUnit);

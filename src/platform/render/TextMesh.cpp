@@ -6,7 +6,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Font.h"
-#include "platform/render/ReflectColor.h"
+#include "platform/core/ReflectMath.h"
 
 namespace dj {
 
@@ -17,9 +17,7 @@ DJ_REGISTER(TextMesh) {
   t.Field("anchor", &TextMesh::anchor);
   t.Field("alignment", &TextMesh::alignment);
   t.Field("lineSpacing", &TextMesh::lineSpacing);
-#if DJ_RENDER_HAS_COLOR_FIELDS
   t.Field("color", &TextMesh::color);
-#endif
   t.Field("font", &TextMesh::font);
 }
 

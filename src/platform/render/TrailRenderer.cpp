@@ -8,7 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/ReflectColor.h"
+#include "platform/core/ReflectMath.h"
 
 namespace dj {
 
@@ -16,10 +16,8 @@ DJ_REGISTER(TrailRenderer) {
   t.Field("time", &TrailRenderer::time);
   t.Field("startWidth", &TrailRenderer::startWidth);
   t.Field("endWidth", &TrailRenderer::endWidth);
-#if DJ_RENDER_HAS_COLOR_FIELDS
   t.Field("startColor", &TrailRenderer::startColor);
   t.Field("endColor", &TrailRenderer::endColor);
-#endif
   t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
   t.Field("emitting", &TrailRenderer::emitting);
   t.Method("Clear", &TrailRenderer::Clear);

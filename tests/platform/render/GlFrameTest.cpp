@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/core/Engine.h"
@@ -21,6 +22,10 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 
+// The GL driver keeps allocations until exit (and unloads before LeakSanitizer looks),
+// which would read as leaks; this binary holds only GL tests.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace dj {
 namespace {
 
@@ -29,6 +34,7 @@ constexpr int kW = 640, kH = 360;
 class GlFrame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    setenv("LP_NUM_THREADS", "2", 0);  // CI has 2 cores
     module_ = RenderModule::Create(RenderModule::Backend::Offscreen, kW, kH).release();
   }
   static void TearDownTestSuite() {

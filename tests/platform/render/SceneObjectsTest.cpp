@@ -12,6 +12,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RendererBounds.h"
 #include "platform/render/Sprite.h"
+#include "platform/core/TypeInfo.h"
 
 namespace dj {
 namespace {
@@ -212,6 +213,37 @@ TEST(ArtGenerator, GeneratedSpritesAreRegisteredAndDrawn) {
   }
   EXPECT_TRUE(ArtGenerator::Get("button")->hasBorder());
   EXPECT_EQ(ArtGenerator::Get("no such art"), nullptr);
+}
+
+}  // namespace
+}  // namespace dj
+
+namespace dj {
+namespace {
+
+TEST(RenderTypes, RegisteredWithTheFieldsSceneFilesUse) {
+  struct Case {
+    const char* type;
+    std::vector<const char*> fields;
+  } cases[] = {
+      {"Camera", {"fieldOfView", "orthographic", "orthographicSize", "depth", "backgroundColor", "rect", "targetTexture"}},
+      {"Light", {"type", "color", "intensity", "range", "spotAngle", "renderMode", "shadows"}},
+      {"Material", {"shader", "renderMode", "colors", "floats", "textures", "keywords"}},
+      {"MeshFilter", {"sharedMesh"}},
+      {"MeshRenderer", {"sharedMaterials", "castShadows"}},
+      {"ParticleSystem", {"startSpeed", "startSize", "startColor", "emission", "subEmitters"}},
+      {"TrailRenderer", {"emitting", "startColor", "time"}},
+      {"DecalProjector", {"size", "pivot", "drawDistance"}},
+      {"LensFlare", {"brightness", "color", "fadeSpeed"}},
+      {"TextMesh", {"text", "fontSize", "anchor", "color"}},
+  };
+  for (const Case& c : cases) {
+    const TypeInfo* t = TypeInfo::Find(c.type);
+    ASSERT_NE(t, nullptr) << c.type;
+    for (const char* f : c.fields) EXPECT_NE(t->FindField(f), nullptr) << c.type << "." << f;
+  }
+  EXPECT_NE(TypeInfo::Find("Texture"), nullptr);
+  EXPECT_NE(TypeInfo::Find("RenderTexture"), nullptr);
 }
 
 }  // namespace
