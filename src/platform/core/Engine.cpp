@@ -372,7 +372,9 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent,
   HoldLifecycle();
   CloneTree(original, scene, nullptr, ctx, pairs);
   SceneObject* root = static_cast<SceneObject*>(ctx.remap[&original]);
-  for (auto& [src, dst] : pairs) {
+  for (auto& pair : pairs) {
+    const Component* src = pair.first;
+    Component* dst = pair.second;
     const TypeInfo& t = src->GetType();
     t.ForEachField([&](const FieldInfo& f, const TypeInfo& decl) {
       void* d = TypeInfo::FieldAddress(dst, decl, f);

@@ -88,7 +88,7 @@ void WriteRecord(const TypeInfo& type, const void* s, Json& j, WriteContext& c) 
 bool FieldTraits<Quaternion>::Read(Quaternion& d, const Json& j, ReadContext& c) {
   auto num = [](const Json& v, float& out) {
     double x;
-    if (!reflect_detail::ReadFloatLike(v, x)) return false;
+    if (!reflect_detail::ReadFloatLike(v, x) || !reflect_detail::FitsFloat(x)) return false;
     out = static_cast<float>(x);
     return true;
   };

@@ -18,6 +18,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -42,6 +43,8 @@ namespace reflect_detail {
 /// The double whose shortest text equals the float's shortest text (0.1f -> 0.1), so
 /// files and dumps show floats the way they were written.
 double FloatForJson(float f);
+/// True when a JSON number can be stored in a float without becoming infinite.
+inline bool FitsFloat(double v) { return std::isfinite(v) && std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max()); }
 std::string JsonTypeName(const Json& j);
 void TypeMismatch(ReadContext& ctx, const char* expected, const Json& got);
 bool ReadFloatLike(const Json& j, double& out);
@@ -77,10 +80,20 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
   static const char* TypeName() { return "integer"; }
   static bool Read(T& d, const Json& j, ReadContext& c) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-      long long v = j.is_number_unsigned() ? static_cast<long long>(j.get<unsigned long long>()) : j.get<long long>();
-      if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-          (v > 0 && static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
+    if (j.is_number_unsigned()) {
+      unsigned long long v = j.get<unsigned long long>();
+      if (v > static_cast<unsigned long long>(std::numeric_limits<T>::max())) {
+        c.ReportError("integer out of range");
+        return false;
+      }
+      d = static_cast<T>(v);
+      return true;
+    }
+    if (j.is_number_integer()) {
+      long long v = j.get<long long>();
+      if ((std::is_unsigned_v<T> && v < 0) ||
+          (std::is_signed_v<T> && (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
+                                   v > static_cast<long long>(std::numeric_limits<T>::max())))) {
         c.ReportError("integer out of range");
         return false;
       }
@@ -89,8 +102,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     }
     if (j.is_number_float()) {
       double v = j.get<double>();
-      if (v == static_cast<double>(static_cast<long long>(v)) && v >= static_cast<double>(std::numeric_limits<T>::min()) &&
-          v <= static_cast<double>(std::numeric_limits<T>::max())) {
+      // Converting an out-of-range double to an integer is undefined: check first.
+      if (std::isfinite(v) && v == std::trunc(v) && v >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          v < std::ldexp(1.0, std::numeric_limits<T>::digits)) {
         d = static_cast<T>(v);
         return true;
       }
@@ -108,6 +122,12 @@ template <class T> struct FieldTraits<T, std::enable_if_t<std::is_floating_point
     if (!reflect_detail::ReadFloatLike(j, v)) {
       reflect_detail::TypeMismatch(c, "a number", j);
       return false;
+    }
+    if constexpr (std::is_same_v<T, float>) {
+      if (!reflect_detail::FitsFloat(v)) {
+        c.ReportError("number out of range for a float");
+        return false;
+      }
     }
     d = static_cast<T>(v);
     return true;
@@ -137,7 +157,7 @@ template <class V, int N> struct FloatTupleTraits : PlainCopy<V> {
     if (j.is_array() && static_cast<int>(j.size()) == N) {
       for (int i = 0; i < N; ++i) {
         double v;
-        if (!reflect_detail::ReadFloatLike(j[i], v)) { reflect_detail::TypeMismatch(c, "a list of numbers", j); return false; }
+        if (!reflect_detail::ReadFloatLike(j[i], v) || !reflect_detail::FitsFloat(v)) { reflect_detail::TypeMismatch(c, "a list of numbers", j); return false; }
         f[i] = static_cast<float>(v);
       }
       d = out;
@@ -148,7 +168,7 @@ template <class V, int N> struct FloatTupleTraits : PlainCopy<V> {
         auto it = j.find(kKeys[i]);
         if (it == j.end()) continue;
         double v;
-        if (!reflect_detail::ReadFloatLike(*it, v)) { reflect_detail::TypeMismatch(c, "a number", *it); return false; }
+        if (!reflect_detail::ReadFloatLike(*it, v) || !reflect_detail::FitsFloat(v)) { reflect_detail::TypeMismatch(c, "a number", *it); return false; }
         f[i] = static_cast<float>(v);
       }
       d = out;

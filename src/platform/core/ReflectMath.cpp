@@ -7,7 +7,7 @@ namespace reflect_detail {
 namespace {
 bool Num(const Json& j, float& out) {
   double d;
-  if (!ReadFloatLike(j, d)) return false;
+  if (!ReadFloatLike(j, d) || !FitsFloat(d)) return false;
   out = static_cast<float>(d);
   return true;
 }
