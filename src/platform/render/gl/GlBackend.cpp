@@ -67,7 +67,7 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
 struct Program {
   GLuint id = 0;
   GLint model = -1, viewProj = -1, normalMat = -1, mainTexST = -1, shadowVP = -1, color = -1, emission = -1,
-        ambient = -1, mainTex = -1, shadowMap = -1, shadowSlot = -1, softShadows = -1, shadowTexel = -1,
+        ambient = -1, mainTex = -1, shadowMap = -1, shadowSlot = -1, shadowTexel = -1,
         lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightParams = -1, fogColor = -1,
         fogParams = -1, cameraPos = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
         size = -1, tex = -1;
@@ -76,7 +76,7 @@ struct Program {
     model = u("uModel"), viewProj = u("uViewProj"), normalMat = u("uNormalMat"), mainTexST = u("uMainTexST");
     shadowVP = u("uShadowVP"), color = u("uColor"), emission = u("uEmission"), ambient = u("uAmbient");
     mainTex = u("uMainTex"), shadowMap = u("uShadowMap"), shadowSlot = u("uShadowSlot");
-    softShadows = u("uSoftShadows"), shadowTexel = u("uShadowTexel"), lightCount = u("uLightCount");
+    shadowTexel = u("uShadowTexel"), lightCount = u("uLightCount");
     lightPos = u("uLightPos"), lightDir = u("uLightDir"), lightColor = u("uLightColor");
     lightParams = u("uLightParams"), fogColor = u("uFogColor"), fogParams = u("uFogParams");
     cameraPos = u("uCameraPos"), invViewProj = u("uInvViewProj"), skyTop = u("uSkyTop");
@@ -112,12 +112,12 @@ void SetColor(GLint loc, Color c) {
   if (loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
 }
 
-/// The source with DJ_PIXEL_LIGHTS and DJ_TEXTURED defined after its #version line.
-std::string WithDefines(const char* src, int pixelLights, bool textured) {
+/// The source with DJ_PIXEL_LIGHTS, DJ_TEXTURED and DJ_SHADOW defined after its #version line.
+std::string WithDefines(const char* src, int pixelLights, bool textured, int shadow = 0) {
   std::string s(src);
   size_t eol = s.find('\n');
   s.insert(eol + 1, "#define DJ_PIXEL_LIGHTS " + std::to_string(pixelLights) + "\n#define DJ_TEXTURED " +
-                        (textured ? "1" : "0") + "\n");
+                        (textured ? "1" : "0") + "\n#define DJ_SHADOW " + std::to_string(shadow) + "\n");
   return s;
 }
 
@@ -146,10 +146,11 @@ class GlBackend final : public RenderBackend {
   void DrawSky(const CameraFrame& f, const Matrix4x4& viewProj);
   void Purge();
 
-  /// The lit program for a per-pixel light count, textured or not, compiled on first use.
-  const Program& Lit(int pixelLights, bool textured);
+  /// The lit program for a per-pixel light count, texturing and shadow filter (0 none,
+  /// 1 one tap, 2 four taps), compiled on first use.
+  const Program& Lit(int pixelLights, bool textured, int shadow);
   const Program& Unlit(bool textured) { return textured ? unlit_ : unlitPlain_; }
-  Program lit_[9][2], unlit_, unlitPlain_, depth_, sky_, overlay_;
+  Program lit_[9][2][3], unlit_, unlitPlain_, depth_, sky_, overlay_;
   GLuint emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
   size_t overlayIboQuads_ = 0;
   GpuTarget frame_, scaled_, shadow_;
@@ -182,7 +183,7 @@ bool GlBackend::Init() {
     if (!p.p->id) return false;
     p.p->Resolve();
   }
-  if (!Lit(0, true).id) return false;
+  if (!Lit(0, true, 0).id) return false;
   {
     std::string vs = WithDefines(gl::kUnlitVertex, 0, false), fs = WithDefines(gl::kUnlitFragment, 0, false);
     unlitPlain_.id = Link(vs.c_str(), fs.c_str(), "unlit (untextured)");
@@ -219,14 +220,15 @@ bool GlBackend::Init() {
 }
 
 
-const Program& GlBackend::Lit(int pixelLights, bool textured) {
+const Program& GlBackend::Lit(int pixelLights, bool textured, int shadow) {
   pixelLights = std::clamp(pixelLights, 0, 8);
-  Program& p = lit_[pixelLights][textured ? 1 : 0];
+  shadow = std::clamp(shadow, 0, 2);
+  Program& p = lit_[pixelLights][textured ? 1 : 0][shadow];
   if (p.id) return p;
-  auto withCount = [&](const char* src) { return WithDefines(src, pixelLights, textured); };
+  auto withCount = [&](const char* src) { return WithDefines(src, pixelLights, textured, shadow); };
   std::string vs = withCount(gl::kLitVertex), fs = withCount(gl::kLitFragment);
   p.id = Link(vs.c_str(), fs.c_str(), "lit");
-  if (!p.id) return lit_[0][1];  // keeps drawing with whatever compiled (or nothing)
+  if (!p.id) return lit_[0][1][0];  // keeps drawing with whatever compiled (or nothing)
   p.Resolve();
   glUseProgram(p.id);
   glUniform1i(p.mainTex, 0);
@@ -253,8 +255,9 @@ GlBackend::~GlBackend() {
   for (Program* p : {&unlit_, &depth_, &sky_, &overlay_})
     if (p->id) glDeleteProgram(p->id);
   for (auto& row : lit_)
-    for (Program& p : row)
-      if (p.id) glDeleteProgram(p.id);
+    for (auto& col : row)
+      for (Program& p : col)
+        if (p.id) glDeleteProgram(p.id);
   if (unlitPlain_.id) glDeleteProgram(unlitPlain_.id);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &overlayVao_);
@@ -288,6 +291,11 @@ void GlBackend::EnsureTarget(GpuTarget& t, int w, int h, bool withDepth, bool de
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (depthTexture) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      // Beyond the map everything reads lit.
+      const float border[4] = {1, 1, 1, 1};
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+      glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
       glDrawBuffer(GL_NONE);
       glReadBuffer(GL_NONE);
@@ -540,7 +548,8 @@ void GlBackend::ShadowPass(const CameraFrame& f) {
 void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& items, bool transparent,
                           const Matrix4x4& viewProj) {
   const Program* current = nullptr;
-  float fogParams[4] = {f.fog ? f.fogMode + 1.0f : 0.0f, f.fogDensity, f.fogStart, f.fogEnd};
+  float fogParams[4] = {f.fogDensity, f.fogStart, 1.0f / std::max(1e-3f, f.fogEnd - f.fogStart),
+                        f.fog ? f.fogMode + 1.0f : 0.0f};
   auto useProgram = [&](const Program& p) {
     if (current == &p) return;
     current = &p;
@@ -554,7 +563,6 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
     if (&p != &unlit_ && &p != &unlitPlain_) {
       SetColor(p.ambient, f.ambient);
       glUniformMatrix4fv(p.shadowVP, 1, GL_FALSE, &f.shadowViewProjection.m[0][0]);
-      glUniform1i(p.softShadows, f.softShadows ? 1 : 0);
       glUniform1f(p.shadowTexel, 1.0f / std::max(1, f.shadowResolution));
     }
   };
@@ -581,7 +589,11 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
     if (!g->indexCount) continue;
     const bool isLit = m.shader == Material::Shader::Lit;
     Texture* tex = m.mainTexture();
-    const Program& p = isLit ? Lit(it.pixelLightCount, tex != nullptr) : Unlit(tex != nullptr);
+    int slot = -1;
+    for (int i = 0; i < it.pixelLightCount; ++i)
+      if (it.lights[i] == sunIndex && it.receiveShadows) slot = i;
+    const int shadowMode = slot < 0 ? 0 : (f.softShadows ? 2 : 1);
+    const Program& p = isLit ? Lit(it.pixelLightCount, tex != nullptr, shadowMode) : Unlit(tex != nullptr);
     useProgram(p);
     if (transparent && (blendState != m.renderMode || blendState == Material::RenderMode::Opaque)) {
       if (m.renderMode == Material::RenderMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -614,15 +626,18 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
       // Normal matrix: transpose of the inverse's upper 3x3 (column-major upload).
       float nm[9] = {inv(0, 0), inv(0, 1), inv(0, 2), inv(1, 0), inv(1, 1), inv(1, 2), inv(2, 0), inv(2, 1), inv(2, 2)};
       glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm);
-      int slot = -1;
       for (int i = 0; i < it.lightCount; ++i) {
         const DrawLight& l = f.lights[it.lights[i]];
-        if (it.lights[i] == sunIndex && it.receiveShadows && it.perPixel[i]) slot = i;
-        lp[i * 4 + 0] = l.position.x, lp[i * 4 + 1] = l.position.y, lp[i * 4 + 2] = l.position.z, lp[i * 4 + 3] = float(l.type);
+        // Directional lights sit at infinity: (-direction, 0); see the shader's formula.
+        if (l.type == 0) lp[i * 4 + 0] = -l.direction.x, lp[i * 4 + 1] = -l.direction.y, lp[i * 4 + 2] = -l.direction.z, lp[i * 4 + 3] = 0;
+        else lp[i * 4 + 0] = l.position.x, lp[i * 4 + 1] = l.position.y, lp[i * 4 + 2] = l.position.z, lp[i * 4 + 3] = 1;
         ld[i * 4 + 0] = l.direction.x, ld[i * 4 + 1] = l.direction.y, ld[i * 4 + 2] = l.direction.z, ld[i * 4 + 3] = 0;
         lc[i * 4 + 0] = l.color.r, lc[i * 4 + 1] = l.color.g, lc[i * 4 + 2] = l.color.b, lc[i * 4 + 3] = 1;
-        lpar[i * 4 + 0] = 1.0f / (l.range * l.range), lpar[i * 4 + 1] = l.cosOuter,
-        lpar[i * 4 + 2] = 1.0f / std::max(1e-4f, l.cosInner - l.cosOuter), lpar[i * 4 + 3] = it.perPixel[i] ? 0.0f : 1.0f;
+        const bool spot = l.type == 2;
+        lpar[i * 4 + 0] = l.type == 0 ? 0.0f : 1.0f / (l.range * l.range);
+        lpar[i * 4 + 1] = spot ? l.cosOuter : -2.0f;
+        lpar[i * 4 + 2] = spot ? 1.0f / std::max(1e-4f, l.cosInner - l.cosOuter) : 1.0f;
+        lpar[i * 4 + 3] = 0;
       }
       glUniform1i(p.lightCount, it.lightCount);
       if (it.lightCount > 0) {

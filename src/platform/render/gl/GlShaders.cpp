@@ -5,27 +5,27 @@
 namespace dj::gl {
 
 // Lights: [0, DJ_PIXEL_LIGHTS) are shaded per pixel, the rest up to uLightCount per
-// vertex. DJ_PIXEL_LIGHTS is a compile-time count (one program per count), so the pixel
-// loop unrolls with constant uniform indices; a uniform bound costs llvmpipe several times more. Attenuation (1 - d²/r²)² and a squared linear spot edge keep llvmpipe's cost
-// per light low (no divisions or powers).
+// vertex. Counts and features are compile-time defines (one program per combination,
+// built on first use): llvmpipe runs both sides of every branch, so the shaders carry no
+// branches. One formula covers every light type:
+//   position (xyz, 1) for point and spot, (-direction, 0) for directional;
+//   params: 1/range² (0: no falloff), spot cos outer (-2: no cone), 1/(cos inner - outer).
+// Falloff (1 - d²/r²)² and a squared linear cone edge need no divisions or powers.
 #define DJ_GLSL_LIGHT_COMMON                                                                  \
   "uniform int uLightCount;\n"                                                                \
-  "uniform vec4 uLightPos[8];\n"    /* xyz position, w type (0 dir, 1 point, 2 spot) */       \
+  "uniform vec4 uLightPos[8];\n"                                                              \
   "uniform vec4 uLightDir[8];\n"    /* xyz direction the light shines */                      \
   "uniform vec4 uLightColor[8];\n"                                                            \
-  "uniform vec4 uLightParams[8];\n" /* 1/range², cos outer, 1/(cos inner - cos outer), vertex */ \
+  "uniform vec4 uLightParams[8];\n"                                                           \
   "vec3 LightAt(int i, vec3 P, vec3 N) {\n"                                                   \
   "  vec4 lp = uLightPos[i];\n"                                                               \
-  "  if (lp.w < 0.5) return uLightColor[i].rgb * max(dot(N, -uLightDir[i].xyz), 0.0);\n"       \
-  "  vec3 d = lp.xyz - P;\n"                                                                  \
+  "  vec4 par = uLightParams[i];\n"                                                           \
+  "  vec3 d = lp.xyz - P * lp.w;\n"                                                           \
   "  float d2 = dot(d, d);\n"                                                                 \
   "  vec3 L = d * inversesqrt(max(d2, 1e-8));\n"                                              \
-  "  float att = clamp(1.0 - d2 * uLightParams[i].x, 0.0, 1.0);\n"                            \
-  "  att *= att;\n"                                                                           \
-  "  if (lp.w > 1.5) {\n"                                                                     \
-  "    float s = clamp((dot(-L, uLightDir[i].xyz) - uLightParams[i].y) * uLightParams[i].z, 0.0, 1.0);\n" \
-  "    att *= s * s;\n"                                                                       \
-  "  }\n"                                                                                     \
+  "  float att = clamp(1.0 - d2 * par.x, 0.0, 1.0);\n"                                        \
+  "  float s = clamp((dot(-L, uLightDir[i].xyz) - par.y) * par.z, 0.0, 1.0);\n"               \
+  "  att *= att * s * s;\n"                                                                   \
   "  return uLightColor[i].rgb * (max(dot(N, L), 0.0) * att);\n"                              \
   "}\n"
 
@@ -59,17 +59,18 @@ const char* const kLitVertex =
     "  gl_Position = uViewProj * wp;\n"
     "}\n";
 
+// Fog without branches: uFogParams = density, start, 1/(end - start), mode (0 off,
+// 1 linear, 2 exponential, 3 exponential squared).
 #define DJ_GLSL_FOG                                                            \
   "uniform vec4 uFogColor;\n"                                                  \
-  "uniform vec4 uFogParams;\n" /* mode+1 (0 off), density, start, end */       \
+  "uniform vec4 uFogParams;\n"                                                 \
   "uniform vec3 uCameraPos;\n"                                                 \
   "vec3 ApplyFog(vec3 c, vec3 P) {\n"                                          \
-  "  if (uFogParams.x < 0.5) return c;\n"                                      \
   "  float d = length(P - uCameraPos);\n"                                      \
-  "  float f;\n"                                                               \
-  "  if (uFogParams.x < 1.5) f = clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-3), 0.0, 1.0);\n" \
-  "  else if (uFogParams.x < 2.5) f = exp(-uFogParams.y * d);\n"               \
-  "  else { float k = uFogParams.y * d; f = exp(-k * k); }\n"                  \
+  "  float lin = clamp(1.0 - (d - uFogParams.y) * uFogParams.z, 0.0, 1.0);\n"  \
+  "  float e = uFogParams.x * d;\n"                                            \
+  "  float ex = exp(-(uFogParams.w > 2.5 ? e * e : e));\n"                     \
+  "  float f = uFogParams.w < 0.5 ? 1.0 : (uFogParams.w < 1.5 ? lin : ex);\n"  \
   "  return mix(uFogColor.rgb, c, f);\n"                                       \
   "}\n"
 
@@ -87,22 +88,27 @@ const char* const kLitFragment =
     "uniform sampler2D uMainTex;\n"
     "uniform sampler2DShadow uShadowMap;\n"
     "uniform int uShadowSlot;\n"  // index of the sun in this draw's lights, -1 none
-    "uniform int uSoftShadows;\n"
     "uniform float uShadowTexel;\n"
     DJ_GLSL_LIGHT_COMMON
     DJ_GLSL_FOG
     "out vec4 fragColor;\n"
+    // DJ_SHADOW: 0 none, 1 one filtered tap, 2 four. Outside the map the border reads lit.
     "float Shadow() {\n"
+    "#if DJ_SHADOW == 0\n"
+    "  return 1.0;\n"
+    "#else\n"
     "  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;\n"
-    "  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
-    "  float bias = 0.0015;\n"
-    "  if (uSoftShadows == 0) return texture(uShadowMap, vec3(p.xy, p.z - bias));\n"  // 2x2 filtered compare
-    "  float s = 0.0;\n"
-    "  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));\n"
-    "  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));\n"
-    "  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));\n"
-    "  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));\n"
+    "  p.z -= 0.0015;\n"
+    "#if DJ_SHADOW == 1\n"
+    "  return texture(uShadowMap, p);\n"
+    "#else\n"
+    "  float s = texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * uShadowTexel);\n"
+    "  s += texture(uShadowMap, p + vec3(0.5, -0.5, 0.0) * uShadowTexel);\n"
+    "  s += texture(uShadowMap, p + vec3(-0.5, 0.5, 0.0) * uShadowTexel);\n"
+    "  s += texture(uShadowMap, p + vec3(0.5, 0.5, 0.0) * uShadowTexel);\n"
     "  return s * 0.25;\n"
+    "#endif\n"
+    "#endif\n"
     "}\n"
     "void main() {\n"
     "#if DJ_TEXTURED\n"
@@ -112,11 +118,8 @@ const char* const kLitFragment =
     "#endif\n"
     "  vec3 N = normalize(gl_FrontFacing ? vNormal : -vNormal);\n"
     "  vec3 lit = uAmbient.rgb + vVertexLight;\n"
-    "  for (int i = 0; i < DJ_PIXEL_LIGHTS; ++i) {\n"
-    "    vec3 l = LightAt(i, vWorldPos, N);\n"
-    "    if (i == uShadowSlot) l *= Shadow();\n"
-    "    lit += l;\n"
-    "  }\n"
+    "  float sun = Shadow();\n"
+    "  for (int i = 0; i < DJ_PIXEL_LIGHTS; ++i) lit += LightAt(i, vWorldPos, N) * (i == uShadowSlot ? sun : 1.0);\n"
     "  vec3 c = base.rgb * lit + uEmission.rgb;\n"
     "  fragColor = vec4(ApplyFog(c, vWorldPos), base.a);\n"
     "}\n";
