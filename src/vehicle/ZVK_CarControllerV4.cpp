@@ -309,6 +309,9 @@ void ZVK_CarControllerV4::Awake() {
     fuelInput = 1;
   }
   if (steerAngleCurve.length() == 0) steerAngleCurve = DefaultSteerAngleCurve();
+  // Without a curve the engine would give no torque at all; build it from the four
+  // engine parameters as the authoring reset does.
+  if (engineTorqueCurve.length() == 0 && autoGenerateEngineRPMCurve) ReCreateEngineTorqueCurve();
   CheckLensflares();
 }
 
