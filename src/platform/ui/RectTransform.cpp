@@ -1,0 +1,151 @@
+// Rect layout maths and the reconciliation of rect fields with the Transform.
+#include "platform/ui/RectTransform.h"
+
+#include <vector>
+
+#include "platform/core/Reflect.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+
+namespace dj {
+
+DJ_REGISTER(RectTransform) {
+  t.Field("anchorMin", &RectTransform::anchorMin);
+  t.Field("anchorMax", &RectTransform::anchorMax);
+  t.Field("pivot", &RectTransform::pivot);
+  t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+  t.Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+  Transform* p = transform().parent();
+  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+  if (RectTransform* p = parentRectTransform()) return p->rect();
+  return {};
+}
+
+Rect RectTransform::rect() const {
+  Rect pr = parentRect();
+  Vector2 size{pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference(const Rect& pr) const {
+  Vector2 a = anchorMin + Vector2::Scale(anchorMax - anchorMin, pivot);
+  return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+void RectTransform::ReconcileSelf() const {
+  Transform& t = transform();
+  Vector3 current = t.localPosition();
+  Vector2 ref = AnchorReference(parentRect());
+  auto* self = const_cast<RectTransform*>(this);
+  // The Transform moved since we last placed it: code moved the object itself.
+  if (hasWritten_ && current != written_) self->anchoredPosition = Vector2{current.x - ref.x, current.y - ref.y};
+  Vector3 want{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, current.z};
+  if (want != current) t.SetLocalPosition(want);
+  written_ = t.localPosition();
+  hasWritten_ = true;
+}
+
+void RectTransform::Reconcile() const {
+  // Ancestors first: a parent's rect and position feed this one's.
+  RectTransform* chain[64];
+  int n = 0;
+  for (const RectTransform* r = this; r && n < 64; r = r->parentRectTransform()) chain[n++] = const_cast<RectTransform*>(r);
+  for (int i = n - 1; i >= 0; --i) chain[i]->ReconcileSelf();
+}
+
+void RectTransform::DriveLocal(Vector3 local) {
+  transform().SetLocalPosition(local);
+  Vector2 ref = AnchorReference(parentRect());
+  anchoredPosition = Vector2{local.x - ref.x, local.y - ref.y};
+  written_ = transform().localPosition();
+  hasWritten_ = true;
+}
+
+Vector3 RectTransform::localPosition() const {
+  Reconcile();
+  return transform().localPosition();
+}
+
+void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
+  Rect r = rect();
+  corners[0] = {r.xMin(), r.yMin(), 0};
+  corners[1] = {r.xMin(), r.yMax(), 0};
+  corners[2] = {r.xMax(), r.yMax(), 0};
+  corners[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+  Reconcile();
+  GetLocalCorners(corners);
+  const Transform& t = transform();
+  for (int i = 0; i < 4; ++i) corners[i] = t.TransformPoint(corners[i]);
+}
+
+Vector3 RectTransform::worldCenter() const {
+  Reconcile();
+  Rect r = rect();
+  return transform().TransformPoint(Vector3{r.center().x, r.center().y, 0});
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+  Reconcile();  // keep a pending Transform move from being taken for this one
+  anchoredPosition = p;
+  ReconcileSelf();
+}
+
+void RectTransform::SetSizeDelta(Vector2 s) {
+  Reconcile();
+  sizeDelta = s;
+  ReconcileSelf();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  Reconcile();
+  anchorMin = min;
+  anchorMax = max;
+  ReconcileSelf();
+}
+
+void RectTransform::SetPivot(Vector2 p) {
+  Reconcile();
+  pivot = p;
+  ReconcileSelf();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Reconcile();
+  int i = axis == Axis::Horizontal ? 0 : 1;
+  Rect pr = parentRect();
+  float span = (i == 0 ? pr.width : pr.height) * (anchorMax[i] - anchorMin[i]);
+  sizeDelta[i] = size - span;
+  ReconcileSelf();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  Reconcile();
+  int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+  bool end = edge == Edge::Top || edge == Edge::Right;
+  float a = end ? 1.0f : 0.0f;
+  anchorMin[axis] = a;
+  anchorMax[axis] = a;
+  sizeDelta[axis] = size;
+  anchoredPosition[axis] = end ? -inset - size * (1 - pivot[axis]) : inset + size * pivot[axis];
+  ReconcileSelf();
+}
+
+Canvas* RectTransform::canvas() const {
+  for (Transform* t = &transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject()->components())
+      if (c->enabled() && c->GetType().IsA(Canvas::StaticType())) return static_cast<Canvas*>(c.get());
+  return nullptr;
+}
+
+void RectTransform::Awake() { Reconcile(); }
+
+}  // namespace dj
