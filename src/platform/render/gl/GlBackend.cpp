@@ -532,6 +532,12 @@ void GlBackend::ShadowPass(const CameraFrame& f) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_FRONT);
+  // Hard shadows read one texel (cheapest on software rasterisers); soft ones filter.
+  glBindTexture(GL_TEXTURE_2D, shadow_.depth);
+  const GLint filter = f.softShadows ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, f.softShadows ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
   glUseProgram(depth_.id);
   glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, &f.shadowViewProjection.m[0][0]);
   for (const DrawItem& it : f.casters) {

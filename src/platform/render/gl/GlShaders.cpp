@@ -86,21 +86,25 @@ const char* const kLitFragment =
     "uniform vec4 uEmission;\n"
     "uniform vec4 uAmbient;\n"
     "uniform sampler2D uMainTex;\n"
+    "#if DJ_SHADOW == 2\n"
     "uniform sampler2DShadow uShadowMap;\n"
+    "#else\n"
+    "uniform sampler2D uShadowMap;\n"  // hard shadows compare by hand: a plain fetch is cheaper
+    "#endif\n"
     "uniform int uShadowSlot;\n"  // index of the sun in this draw's lights, -1 none
     "uniform float uShadowTexel;\n"
     DJ_GLSL_LIGHT_COMMON
     DJ_GLSL_FOG
     "out vec4 fragColor;\n"
-    // DJ_SHADOW: 0 none, 1 one filtered tap, 2 four. Outside the map the border reads lit.
+    // DJ_SHADOW: 0 none, 1 one tap (nearest texel), 2 four filtered taps. Outside the map the border reads lit.
     "float Shadow() {\n"
     "#if DJ_SHADOW == 0\n"
     "  return 1.0;\n"
     "#else\n"
-    "  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;\n"
+    "  vec3 p = vShadowPos.xyz * 0.5 + 0.5;\n"  // orthographic: w is 1
     "  p.z -= 0.0015;\n"
     "#if DJ_SHADOW == 1\n"
-    "  return texture(uShadowMap, p);\n"
+    "  return step(p.z, texture(uShadowMap, p.xy).r);\n"
     "#else\n"
     "  float s = texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * uShadowTexel);\n"
     "  s += texture(uShadowMap, p + vec3(0.5, -0.5, 0.0) * uShadowTexel);\n"
