@@ -195,8 +195,6 @@ std::unique_ptr<Mesh> Geometry::Sphere(float radius, int rings, int segments) {
 }
 
 std::unique_ptr<Mesh> Geometry::Capsule(float radius, float height, int rings, int segments) {
-  auto m = std::make_unique<Mesh>();
-  Builder b{*m};
   int rr = std::clamp(rings, 1, 64) * 2;  // even, so the equator splits the halves
   float half = std::max(0.0f, height * 0.5f - radius);
   // Rings above the equator move up, below move down; the equator ring is doubled by
@@ -226,8 +224,7 @@ std::unique_ptr<Mesh> Geometry::Capsule(float radius, float height, int rings, i
     float th = 2 * kPi * (s + 0.5f) / segs;
     top.Quad(eq + s, eq + s + 1, first + s + 1, first + s, Vector3(std::cos(th), 0, std::sin(th)));
   }
-  m = std::move(m2);
-  return Finish(std::move(m), "Capsule");
+  return Finish(std::move(m2), "Capsule");
 }
 
 std::unique_ptr<Mesh> Geometry::Plane(float width, float length, int cells) {

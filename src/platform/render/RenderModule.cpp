@@ -247,6 +247,15 @@ bool RenderModule::ReadRenderTexture(RenderTexture& texture) {
   return gpu_->ReadRenderTexture(texture);
 }
 
+RenderModule::GpuInfo RenderModule::gpuInfo() const {
+  GpuInfo info;
+  if (!gpu_) return info;
+  gpu_->Describe(info.vendor, info.renderer, info.version, info.memoryMB);
+  for (const char* s : {"llvmpipe", "softpipe", "swrast", "Software"})
+    if (info.renderer.find(s) != std::string::npos) info.software = true;
+  return info;
+}
+
 void RenderModule::SetVSync(bool on) {
   if (window_) window_->SetVSync(on);
 }

@@ -88,6 +88,15 @@ class RenderModule : public EngineModule {
   /// Every SDL event the window pumps (input listens here). Only raised with a window.
   static StaticEvent<const SDL_Event&> onSdlEvent;
 
+  /// What the GL driver says about itself (empty strings and memory -1 on the null
+  /// backend or when the driver does not tell its memory; software renderers don't).
+  struct GpuInfo {
+    std::string vendor, renderer, version;
+    int64_t memoryMB = -1;
+    bool software = false;  ///< llvmpipe, softpipe or swrast
+  };
+  GpuInfo gpuInfo() const;
+
   struct Stats {
     int cameras = 0;
     int drawCalls = 0;

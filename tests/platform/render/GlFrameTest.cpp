@@ -185,6 +185,9 @@ TEST_F(GlFrame, RenderTextureCameraShowsOnQuadAndRawImage) {
   Frame();
 
   EXPECT_EQ(rt->renderCount(), 1);
+  RenderModule::GpuInfo info = module_->gpuInfo();
+  EXPECT_FALSE(info.renderer.empty());
+  EXPECT_NE(info.version.find('.'), std::string::npos);
   // Centre of the quad: the marker, green. Its rim: the minimap background, blue.
   Color32 centre = At(kW / 2.0f, kH / 2.0f);
   EXPECT_GT(centre.g, 200);

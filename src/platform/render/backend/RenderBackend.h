@@ -2,6 +2,8 @@
 // and the backend-neutral description of one camera's frame that the scene side builds.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/math/Color.h"
@@ -79,6 +81,8 @@ class RenderBackend {
   virtual void EndFrame(bool present) = 0;
   virtual bool ReadFrame(std::vector<Color32>& pixels, int& width, int& height) = 0;
   virtual bool ReadRenderTexture(RenderTexture& texture) = 0;
+  /// Driver strings and memory; memory -1 when the driver does not tell.
+  virtual void Describe(std::string& vendor, std::string& renderer, std::string& version, int64_t& memoryMB) const {}
   /// Blocks until the GPU has finished everything submitted (benchmarks).
   virtual void Finish() {}
   virtual int drawCalls() const { return 0; }

@@ -132,6 +132,24 @@ class GlBackend final : public RenderBackend {
   bool ReadFrame(std::vector<Color32>& pixels, int& width, int& height) override;
   bool ReadRenderTexture(RenderTexture& texture) override;
   void Finish() override { glFinish(); }
+  void Describe(std::string& vendor, std::string& renderer, std::string& version, int64_t& memoryMB) const override {
+    auto str = [](GLenum e) {
+      const GLubyte* s = glGetString(e);
+      return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    vendor = str(GL_VENDOR);
+    renderer = str(GL_RENDERER);
+    version = str(GL_VERSION);
+    memoryMB = -1;
+    GLint kb[4] = {0, 0, 0, 0};
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+      glGetIntegerv(0x9047, kb);  // GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, kB
+      memoryMB = kb[0] / 1024;
+    } else if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+      glGetIntegerv(0x87FC, kb);  // TEXTURE_FREE_MEMORY_ATI, kB free in the pool
+      memoryMB = kb[0] / 1024;
+    }
+  }
   int drawCalls() const override { return drawCalls_; }
   int triangles() const override { return triangles_; }
 
