@@ -24,7 +24,7 @@ void InputModule::BeginFrame(Engine& engine) {
   const float dt = engine.clocks().unscaledDeltaTime;
   s.BeginFrame(dt);
   if (script_) script_->Update(engine.clocks().unscaledTime);
-  if (sdl_ && options_.pumpEvents) SdlInput::Pump();
+  if (sdl_ && SdlInput::ShouldPump(options_.pump == Pump::Self, options_.pump == Pump::External)) SdlInput::Pump();
   s.ProcessQueue(&engine);
   if (sdl_) SdlInput::PollDevices();
   s.UpdateAxes(dt);

@@ -1,5 +1,6 @@
 // InputModule: the engine module of input. Its BeginFrame advances the per-frame state,
-// plays the input script, pumps SDL events (unless a window pumps them), handles every
+// plays the input script, pumps SDL events (unless a window pumps them and forwards them
+// through HandleSdlEvent — add that window's module before this one), handles every
 // queued event (focus, pause, quit and size changes go to the engine and Screen), reads
 // controllers and sensors, then evaluates the input actions. Add it before UIModule.
 // One InputModule at a time (input state is process-wide).
@@ -16,10 +17,14 @@ namespace dj {
 
 class InputModule : public EngineModule {
  public:
+  /// Who takes SDL's events. Only one party may call SDL_PollEvent, or keys go missing.
+  enum class Pump {
+    Auto,      ///< pump unless SDL video is running (then the window pumps and forwards)
+    Self,      ///< always SDL_PollEvent here
+    External,  ///< never: a window forwards every event through HandleSdlEvent
+  };
   struct Options {
-    /// Call SDL_PollEvent each frame. False when a window pumps events and forwards them
-    /// through HandleSdlEvent.
-    bool pumpEvents = true;
+    Pump pump = Pump::Auto;
     /// Start SDL's event, joystick, controller, haptic and sensor subsystems.
     bool useSdl = true;
   };

@@ -119,21 +119,34 @@ void ScrollRect::SyncScrollbars() {
   }
 }
 
-void ScrollRect::OnEnable() {
-  Ref<ScrollRect> me(this);
-  if (Scrollbar* h = horizontalScrollbar.get())
-    h->onValueChanged.AddListener([me](float v) { if (ScrollRect* s = me.get()) s->SetNormalizedPosition(0, v); }, this);
-  if (Scrollbar* v = verticalScrollbar.get())
-    v->onValueChanged.AddListener([me](float x) { if (ScrollRect* s = me.get()) s->SetNormalizedPosition(1, x); }, this);
+void ScrollRect::ListenToScrollbars() {
+  Scrollbar* want[2] = {horizontalScrollbar.get(), verticalScrollbar.get()};
+  for (int a = 0; a < 2; ++a) {
+    if (listened_[a].get() == want[a]) continue;
+    if (Scrollbar* old = listened_[a].get()) old->onValueChanged.RemoveListeners(this);
+    listened_[a] = want[a];
+    if (!want[a]) continue;
+    Ref<ScrollRect> me(this);
+    want[a]->onValueChanged.AddListener([me, a](float v) { if (ScrollRect* s = me.get()) s->SetNormalizedPosition(a, v); }, this);
+  }
 }
 
+void ScrollRect::StopListening() {
+  for (Ref<Scrollbar>& r : listened_) {
+    if (Scrollbar* s = r.get()) s->onValueChanged.RemoveListeners(this);
+    r = nullptr;
+  }
+}
+
+void ScrollRect::OnEnable() { ListenToScrollbars(); }
+
 void ScrollRect::OnDisable() {
-  if (Scrollbar* h = horizontalScrollbar.get()) h->onValueChanged.RemoveListeners(this);
-  if (Scrollbar* v = verticalScrollbar.get()) v->onValueChanged.RemoveListeners(this);
+  StopListening();
   dragging_ = false;
 }
 
 void ScrollRect::UpdateLayout() {
+  ListenToScrollbars();
   if (!dragging_ && content) MoveContent(content->anchoredPosition);
 }
 

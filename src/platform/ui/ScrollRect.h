@@ -61,11 +61,15 @@ class ScrollRect : public Component,
   /// Moves the content to `position` (its anchored position) within the limits.
   void MoveContent(Vector2 position);
   void SyncScrollbars();
+  /// Listens to the scrollbars set now (fields may change after OnEnable).
+  void ListenToScrollbars();
+  void StopListening();
 
   Vector2 pointerStart_;
   Vector2 contentStart_;
   bool dragging_ = false;
   Vector2 lastNormalized_{-1, -1};
+  Ref<Scrollbar> listened_[2];
 };
 
 DJ_ENUM(ScrollRect::MovementType, "Unrestricted", "Elastic", "Clamped");

@@ -13,7 +13,7 @@ namespace dj::test {
 
 class InputFixture : public ::testing::Test {
  protected:
-  explicit InputFixture(bool useSdl = false) : input(InputModule::Options{.pumpEvents = true, .useSdl = useSdl}) {
+  explicit InputFixture(bool useSdl = false) : input(InputModule::Options{.pump = InputModule::Pump::Self, .useSdl = useSdl}) {
     engine.AddModule(&input);
   }
   void Frame(double dt = 1.0 / 60) { engine.Tick(dt); }

@@ -59,7 +59,7 @@ class UIFixture : public ::testing::Test {
     Frame();
   }
 
-  InputModule input{InputModule::Options{.pumpEvents = false, .useSdl = false}};
+  InputModule input{InputModule::Options{.pump = InputModule::Pump::External, .useSdl = false}};
   UIModule ui;
   Engine engine;  // last: goes first, while the modules still exist
 };

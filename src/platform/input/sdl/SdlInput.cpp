@@ -175,6 +175,11 @@ void SdlInput::Pump() {
   while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
+bool SdlInput::ShouldPump(bool always, bool never) {
+  if (never) return false;
+  return always || SDL_WasInit(SDL_INIT_VIDEO) == 0;
+}
+
 void SdlInput::HandleEvent(const SDL_Event& ev) {
   using T = InputEvent::Type;
   InputEvent e;

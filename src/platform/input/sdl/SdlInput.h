@@ -23,8 +23,11 @@ class SdlInput {
 
   /// Takes every pending SDL event (SDL_PollEvent) and translates it.
   static void Pump();
+  /// Whether input should pump: forced either way, else only while SDL video is down
+  /// (a window pumps its own events and forwards them).
+  static bool ShouldPump(bool always, bool never);
   /// Translates one SDL event into the input queue and handles device hot-plug. For a
-  /// window that pumps events itself (see InputModule::Options::pumpEvents).
+  /// window that pumps events itself (see InputModule::Pump).
   static void HandleEvent(const SDL_Event& event);
   /// Reads open controllers, joysticks and enabled sensors into InputSystem.
   static void PollDevices();
