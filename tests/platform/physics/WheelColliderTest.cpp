@@ -1,0 +1,157 @@
+// The wheel collider on a body: air and ground states, the probe's filter, signed rpm, run-time
+// edits of radius, spring and travel, the world pose and the ground hit.
+#include <cmath>
+
+#include "ChassisRig.h"
+#include "PhysicsTestScene.h"
+
+namespace dj {
+namespace {
+
+using namespace testrig;
+
+class WheelTest : public PhysicsTest {
+ protected:
+  void SetUp() override { BuildGround(scene()); }
+  Chassis Car(Vector3 pos = Vector3(0, ChassisSpec().RestHeight(), 0)) { return BuildChassis(scene(), pos); }
+};
+
+TEST_F(WheelTest, AWheelInTheAirIsUngroundedWithZeroSlipsAndSpinsDown) {
+  Chassis c = Car(Vector3(0, 50, 0));
+  c.rl().motorTorque = 100;
+  Step(10);
+  const float spun = c.rl().rpm();
+  EXPECT_GT(spun, 0);
+  c.rl().motorTorque = 0;
+  c.rl().wheelDampingRate = 2;
+  Step(25);  // 0.5 s
+  WheelHit hit;
+  EXPECT_FALSE(c.rl().isGrounded());
+  EXPECT_FALSE(c.rl().GetGroundHit(hit));
+  EXPECT_EQ(hit.forwardSlip, 0);
+  EXPECT_EQ(hit.sidewaysSlip, 0);
+  EXPECT_EQ(hit.point, Vector3());
+  // ω decays as exp(−rate·t / I) with I = ½·20·0.35².
+  const float inertia = 0.5f * 20 * 0.35f * 0.35f;
+  EXPECT_NEAR(c.rl().rpm(), spun * std::exp(-2.0f * 0.5f / inertia), 0.02f * spun);
+  EXPECT_NEAR(c.rl().suspensionExtension(), 0.2f, 1e-6f);
+}
+
+TEST_F(WheelTest, GroundHitReportsTheSurfaceAndTheStaticLoad) {
+  Chassis c = Car();
+  Step(100);
+  for (WheelCollider* w : c.wheels) {
+    WheelHit hit;
+    ASSERT_TRUE(w->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
+    EXPECT_NEAR(hit.normal.y, 1, 1e-5f);
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+    EXPECT_NEAR(hit.force, 375 * 9.81f, 5);
+    EXPECT_NEAR(w->sprungMass(), 375, 0.01f);
+    // Resting at targetPosition: half of the 0.2 m travel.
+    EXPECT_NEAR(w->suspensionExtension(), 0.1f, 1e-3f);
+    EXPECT_NEAR(hit.forwardDir.z, 1, 1e-4f);
+    EXPECT_NEAR(hit.sidewaysDir.x, 1, 1e-4f);
+  }
+}
+
+TEST_F(WheelTest, TheProbeIgnoresItsOwnVehicleAndTriggers) {
+  Chassis c = Car();
+  // A skid plate of the car's own reaching below the wheels, and a trigger under them.
+  SceneObject* plate = scene().CreateObject("Plate", &c.root->transform());
+  plate->transform().SetLocalPosition(Vector3(0, -0.9f, 0));
+  plate->AddComponent<BoxCollider>()->size = Vector3(1.0f, 0.02f, 3.6f);
+  BoxCollider* zone = StaticBox("Zone", Vector3(0, 0.2f, 0), Vector3(10, 0.3f, 10));
+  zone->isTrigger = true;
+  Step(100);
+  for (WheelCollider* w : c.wheels) {
+    WheelHit hit;
+    ASSERT_TRUE(w->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
+  }
+  EXPECT_NEAR(c.root->transform().position().y, ChassisSpec().RestHeight(), 0.01f);
+}
+
+TEST_F(WheelTest, RpmIsSignedByTheDirectionOfRolling) {
+  for (float speed : {5.0f, -5.0f}) {
+    SCOPED_TRACE(speed);
+    Chassis c = Car(Vector3(speed * 10, ChassisSpec().RestHeight(), 0));
+    c.body->SetVelocity(Vector3(0, 0, speed));
+    Step(30);
+    const float expectedRpm = c.ForwardSpeed() / 0.35f * 60 / (2 * 3.14159265f);
+    for (WheelCollider* w : c.wheels) EXPECT_NEAR(w->rpm(), expectedRpm, std::fabs(expectedRpm) * 0.01f);
+    EXPECT_EQ(c.fl().rpm() > 0, speed > 0);
+    engine.DestroyImmediate(c.root);
+  }
+}
+
+TEST_F(WheelTest, RadiusSpringAndTravelChangeAtRunTime) {
+  Chassis c = Car();
+  Step(100);
+  const float rest = c.root->transform().position().y;
+  // A flat tyre: 0.8 of the radius lowers the car by the difference.
+  for (WheelCollider* w : c.wheels) w->radius = 0.28f;
+  Step(100);
+  EXPECT_NEAR(c.root->transform().position().y, rest - 0.07f, 0.005f);
+  // More travel: the wheels rest at the same fraction of it, further down.
+  for (WheelCollider* w : c.wheels) w->suspensionDistance = 0.4f;
+  Step(100);
+  EXPECT_NEAR(c.fl().suspensionExtension(), 0.2f, 0.005f);
+  EXPECT_NEAR(c.root->transform().position().y, rest - 0.07f + 0.1f, 0.005f);
+  // Target 0: the car rides on fully extended springs; target 1 sits on the bump stops.
+  for (WheelCollider* w : c.wheels) w->suspensionSpring.targetPosition = 0;
+  Step(100);
+  EXPECT_GT(c.fl().suspensionExtension(), 0.39f);
+  for (WheelCollider* w : c.wheels) w->suspensionSpring.targetPosition = 1;
+  Step(100);
+  EXPECT_LT(c.fl().suspensionExtension(), 0.01f);
+  EXPECT_TRUE(c.fl().isGrounded());
+  // Curves: no grip at all and the car cannot be pushed along by its wheels.
+  for (WheelCollider* w : c.wheels) w->forwardFriction.stiffness = 0;
+  c.SetMotor(500, 500);
+  Step(50);
+  EXPECT_NEAR(c.body->velocity().magnitude(), 0, 0.01f);
+  EXPECT_GT(c.fl().rpm(), 100);
+}
+
+TEST_F(WheelTest, WorldPoseFollowsSuspensionSteerAndSpin) {
+  Chassis c = Car();
+  c.SetSteer(30);
+  Step(100);
+  Vector3 pos;
+  Quaternion rot;
+  c.fl().GetWorldPose(pos, rot);
+  const Vector3 top = c.fl().transform().TransformPoint(c.fl().center);
+  EXPECT_NEAR(Vector3::Distance(pos, top - c.fl().transform().up() * c.fl().suspensionExtension()), 0, 1e-4f);
+  EXPECT_NEAR(pos.y, 0.35f, 2e-3f);  // the wheel centre one radius above the ground
+  const Vector3 ahead = rot * Vector3::forward();
+  EXPECT_NEAR(Vector3::SignedAngle(Vector3::forward(), Vector3(ahead.x, 0, ahead.z), Vector3::up()), 30, 0.5f);
+  EXPECT_NEAR(c.fl().bounds().center.y, pos.y, 1e-5f);
+  EXPECT_NEAR(c.fl().bounds().extents.x, 0.35f, 1e-5f);
+  EXPECT_NEAR(Vector3::Distance(c.fl().ClosestPoint(pos + Vector3(0, 5, 0)), pos + Vector3(0, 0.35f, 0)), 0, 1e-4f);
+}
+
+TEST_F(WheelTest, AWheelWithoutABodyDoesNothing) {
+  SceneObject* o = scene().CreateObject("Loose");
+  o->transform().SetPosition(Vector3(0, 0.5f, 0));
+  auto* w = o->AddComponent<WheelCollider>();
+  w->motorTorque = 100;
+  Step(10);
+  EXPECT_FALSE(w->isGrounded());
+  EXPECT_EQ(w->rpm(), 0);
+  EXPECT_EQ(w->attachedRigidbody(), nullptr);
+}
+
+TEST_F(WheelTest, ADisabledWheelStopsSupportingTheCar) {
+  Chassis c = Car();
+  Step(50);
+  c.rr().SetEnabled(false);
+  c.rl().gameObject()->SetActive(false);
+  Step(100);
+  // The rear of the box now rests on the ground.
+  EXPECT_NEAR(c.root->transform().TransformPoint(Vector3(0, -0.7f, -2.1f)).y, 0, 0.03f);
+  EXPECT_FALSE(c.rr().isGrounded() && c.rr().inWorld());
+}
+
+}  // namespace
+}  // namespace dj
