@@ -79,14 +79,16 @@ void Dropdown::OnPointerClick(PointerEventData& data) {
 }
 
 void Dropdown::OnDisable() {
-  Hide();
+  Close(false);
   Selectable::OnDisable();
 }
 
-void Dropdown::Hide() {
+void Dropdown::Hide() { Close(true); }
+
+void Dropdown::Close(bool now) {
   for (Ref<SceneObject>* r : {&list_, &blocker_})
     if (SceneObject* o = r->get()) {
-      o->SetActive(false);  // out of the event system at once
+      if (now) o->SetActive(false);  // out of the event system at once
       if (Engine* e = Engine::Current()) e->Destroy(o);
       *r = nullptr;
     }

@@ -57,6 +57,9 @@ class Dropdown : public Selectable, public IPointerClickHandler, public ILayoutC
 
  private:
   void Set(int v, bool notify);
+  /// `now`: take the list out of the event system at once (not while being disabled,
+  /// which may happen inside the teardown of the list's own hierarchy).
+  void Close(bool now);
   Ref<SceneObject> list_;
   Ref<SceneObject> blocker_;
 };

@@ -317,6 +317,18 @@ TEST_F(Widgets, DropdownOpensAListAndPicksAnOption) {
   dd->interactable = false;
   Click({400, 400});
   EXPECT_FALSE(dd->IsExpanded());
+
+  // Hiding the drop-down closes its list; so does the scene going away with it open.
+  dd->interactable = true;
+  Click({400, 400});
+  ASSERT_TRUE(dd->IsExpanded());
+  d->SetActive(false);
+  EXPECT_FALSE(dd->IsExpanded());
+  Frame();
+  EXPECT_EQ(engine.activeScene().FindByPath("Canvas/Dropdown List"), nullptr);
+  d->SetActive(true);
+  Click({400, 400});
+  EXPECT_TRUE(dd->IsExpanded()) << "left open for the teardown";
 }
 
 }  // namespace
