@@ -5,6 +5,11 @@
 #include <thread>
 
 #include "platform/ads/AdSettings.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/script/InputScript.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UIModule.h"
 #include "platform/ads/AdsModule.h"
 #include "platform/audio/AudioLoaders.h"
 #include "platform/audio/AudioModule.h"
@@ -27,6 +32,10 @@ class PrefsModule : public EngineModule {
 };
 
 struct Game::Modules {
+  std::unique_ptr<RenderModule> render;
+  std::unique_ptr<InputModule> input;
+  std::unique_ptr<UIModule> ui;
+  std::unique_ptr<PhysicsModule> physics;
   PrefsModule prefs;
   std::unique_ptr<AudioModule> audio;
   std::unique_ptr<AdsModule> ads;
@@ -69,9 +78,37 @@ bool Game::Start() {
   modules_->audio = AudioModule::Create(loopback ? AudioModule::Backend::Loopback : AudioModule::Backend::Auto, 48000);
   if (options_.audioOut) (void)modules_->audio->StartCapture(*options_.audioOut);
   modules_->ads = std::make_unique<AdsModule>(AdSettings::LoadDefault());
+
+  // Rendering: a window normally; headless runs draw nothing unless a screenshot is asked
+  // for, which renders through SDL's offscreen driver (no display needed).
+  RenderModule::Options ro;
+  ro.width = options_.width;
+  ro.height = options_.height;
+  ro.fullscreen = options_.fullscreen;
+  ro.backend = options_.headless ? (options_.screenshot ? RenderModule::Backend::Offscreen : RenderModule::Backend::Null)
+                                 : RenderModule::Backend::Gl;
+  modules_->render = RenderModule::Create(ro);
+  // One party pumps SDL's events: the window when there is one, forwarding to input.
+  sdlForward_ = RenderModule::onSdlEvent.Add([](const SDL_Event& e) { InputModule::HandleSdlEvent(e); });
+  modules_->input = std::make_unique<InputModule>();
+  modules_->ui = std::make_unique<UIModule>();
+
   engine_ = std::make_unique<Engine>();
+  modules_->physics = std::make_unique<PhysicsModule>(*engine_);
+  engine_->AddModule(modules_->render.get());
+  engine_->AddModule(modules_->input.get());
+  engine_->AddModule(modules_->ui.get());
   engine_->AddModule(modules_->ads.get());
   engine_->AddModule(&modules_->prefs);
+  if (options_.input) {
+    auto script = InputScript::Load(*options_.input);
+    if (!script) {
+      Log::Error("Game", "Cannot play the input file '" + *options_.input + "': " + script.error());
+      status_ = 1;
+      return false;
+    }
+    modules_->input->PlayScript(std::move(script.value()));
+  }
   engine_->AddModule(modules_->audio.get());
   InstallSceneFiles(*engine_);
 
@@ -107,9 +144,11 @@ void Game::Loop() {
     if (headless) {
       dt = fixedFrame;
     } else {
-      // Real time, paced to the target frame rate when the display does not pace us.
+      // Real time, paced to the target frame rate when the display does not pace us
+      // (with a window, vsync does).
       int target = Time::targetFrameRate();
-      if (target > 0) {
+      bool displayPaces = modules_->render && modules_->render->hasGpu();
+      if (target > 0 && !displayPaces) {
         auto next = last + std::chrono::duration<double>(1.0 / target);
         std::this_thread::sleep_until(next);
       }
@@ -130,8 +169,12 @@ void Game::Finish() {
         status_ = 1;
       }
     }
+    if (options_.screenshot && modules_ && modules_->render) {
+      if (!modules_->render->SaveScreenshot(*options_.screenshot)) status_ = 1;
+    }
     engine_->Shutdown();
   }
+  RenderModule::onSdlEvent.Remove(sdlForward_);
   engine_.reset();
   if (modules_ && modules_->audio) modules_->audio->StopCapture();
   if (Status s = Prefs::Close(); !s) Log::Error("Game", "Preference store: " + s.error());

@@ -2,6 +2,7 @@
 // (headless at a fixed frame time, or in a window in real time) until asked to stop.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "CommandLine.h"
@@ -27,6 +28,7 @@ class Game {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Modules> modules_;
   int status_ = 0;
+  uint64_t sdlForward_ = 0;
 };
 
 }  // namespace dj

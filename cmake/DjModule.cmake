@@ -15,7 +15,8 @@ function(dj_link_modules target)
   # The archives are also passed whole ahead of the objects; the normal link below keeps
   # the build order and usage requirements. An archive member is never pulled twice.
   foreach(lib ${ARGN})
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    # One option per library: CMake folds repeated identical options into one.
+    target_link_options(${target} PRIVATE "-Wl,--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
     target_link_libraries(${target} PRIVATE ${lib})
   endforeach()
 endfunction()
@@ -26,9 +27,10 @@ function(dj_add_test_suite name dir)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   dj_link_modules(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE DJ_TEST_DATA="${dir}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;DJ_HEADLESS=1")
+  # The suite's main() makes it headless (tests/support/TestMain.cpp).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
