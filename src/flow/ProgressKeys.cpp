@@ -13,6 +13,8 @@ std::string ProgressKeys::LevelUnlocked(int level) { return "LevelUnlocked_" + s
 std::string ProgressKeys::PersistentObj(std::string_view uniqueId) {
   return "PersistentObj_" + std::string(uniqueId);
 }
+std::string ProgressKeys::VehicleUnlocked(int index) { return "VehicleUnlocked_" + std::to_string(index); }
+std::string ProgressKeys::VehicleIdUnlocked(std::string_view vehicleId) { return std::string(vehicleId) + "_Unlocked"; }
 std::string ProgressKeys::LevelScene(int level) { return "Level" + std::to_string(level); }
 
 bool ProgressKeys::IsLevelOpen(int level) {

@@ -1,6 +1,7 @@
-// ProgressKeys: the preference-store keys of the level run and the level menus, and the
-// two star rules shared by the win-panel components. Every key is written exactly as the
-// saved games know it ("LevelStars_3", "LevelUnlocked_4", "PersistentObj_gate").
+// ProgressKeys: the game's own preference-store keys (the one table every component
+// reads and writes through), the level open rule and the star rules shared by the
+// win-panel components. Every key is spelt exactly as saved games know it
+// ("LevelStars_3", "LevelUnlocked_4", "PersistentObj_gate", "VehicleUnlocked_2").
 #pragma once
 
 #include <string>
@@ -9,8 +10,22 @@
 namespace dj {
 
 struct ProgressKeys {
+  /// int: money earned in levels and spent in the shop and on paid actions (default 0).
   static constexpr std::string_view kCash = "Cash";
+  /// int: the vehicle carousel's cash manager balance (default 0).
+  static constexpr std::string_view kTotalCash = "TotalCash";
+  /// int: the game manager's balance (default 0).
+  static constexpr std::string_view kPlayerCash = "PlayerCash";
+  /// int position in the shop's list, or a vehicleID text written by the carousel; integer
+  /// readers then get their default 0.
   static constexpr std::string_view kSelectedVehicle = "SelectedVehicle";
+  /// string: the name on the vehicle's DJ sign.
+  static constexpr std::string_view kPlayerName = "PlayerName";
+  static constexpr std::string_view kDefaultPlayerName = "DJ Player";
+  /// float 0..1: music volume (default 1; nothing writes it).
+  static constexpr std::string_view kMusicVolume = "MusicVolume";
+  /// int: the vehicle package's sample vehicle selection (not read by the levels).
+  static constexpr std::string_view kSelectedZVKVehicle = "SelectedZVKVehicle";
 
   /// "LevelStars_" + level in decimal (no leading zeros, a minus sign when negative).
   static std::string LevelStars(int level);
@@ -18,6 +33,10 @@ struct ProgressKeys {
   static std::string LevelUnlocked(int level);
   /// "PersistentObj_" + the event target's uniqueID.
   static std::string PersistentObj(std::string_view uniqueId);
+  /// "VehicleUnlocked_" + the shop's vehicle index: 1 = owned.
+  static std::string VehicleUnlocked(int index);
+  /// vehicleID + "_Unlocked" (the carousel's ownership): 1 = owned.
+  static std::string VehicleIdUnlocked(std::string_view vehicleId);
   /// The scene of level n: "Level" + n in decimal.
   static std::string LevelScene(int level);
 

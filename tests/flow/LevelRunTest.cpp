@@ -15,7 +15,9 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/SceneFile.h"
+#include "flow/testing/ScriptedMover.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -278,6 +280,14 @@ TEST_F(LevelRunTest, EveryFinishEntryPaysAgain) {
   EXPECT_EQ(TextAt("Canvas/WinPanel/CashText"), "₹200");
 }
 
+TEST_F(LevelRunTest, HugeStoredCashDoesNotWrapAround) {
+  Prefs::SetInt("Cash", 2147483647 - 50);
+  LoadLevel();
+  EnterFinish();
+  EXPECT_EQ(Prefs::GetInt("Cash"), 2147483647);
+  EXPECT_EQ(TextAt("Canvas/WinPanel/CashText"), "₹2147483647");
+}
+
 TEST_F(LevelRunTest, OnlyThePlayerCompletes) {
   LoadLevel();
   SceneObject* other = engine.activeScene().CreateObject("Traffic");
@@ -327,6 +337,25 @@ TEST_F(LevelRunTest, RetryAndRestartReloadTheLevel) {
   Get<LevelTimer>("Timer")->BackToMenu("FlowMenu");
   engine.Tick(1.0 / 60);
   EXPECT_EQ(engine.activeScene().name(), "FlowMenu");
+}
+
+TEST_F(LevelRunTest, DrivingThroughTheFinishVolumeCompletesOnce) {
+  // FlowFinishRun: a kinematic stand-in car 25 m before a trigger volume, 2 s countdown.
+  ASSERT_TRUE(engine.LoadSceneNow("FlowFinishRun"));
+  engine.Tick(1.0 / 60);
+  SceneObject* car = Get<VehicleSpawner>("Spawner")->spawnedVehicle();
+  ASSERT_TRUE(car && car->GetComponent<Rigidbody>());
+  car->GetComponent<ScriptedMover>()->holdKey.clear();  // drive without a key
+  Seconds(1);
+  EXPECT_FALSE(Prefs::HasKey("Cash"));
+  Seconds(3);  // through the volume and out the far side
+  EXPECT_GT(car->transform().position().z, 27);
+  EXPECT_EQ(Prefs::GetInt("Cash"), 100);  // entered once, paid once
+  EXPECT_EQ(Prefs::GetInt("LevelStars_1"), 1);  // the 2 s countdown ran out first
+  EXPECT_EQ(Prefs::GetInt("LevelUnlocked_2"), 1);
+  EXPECT_TRUE(Active("Canvas/Win"));
+  EXPECT_TRUE(Active("Canvas/GameOver"));
+  EXPECT_EQ(FlowErrors(), "");
 }
 
 // ---- win-panel stars by elapsed time ------------------------------------------------
