@@ -39,7 +39,7 @@ const std::vector<UIElement>& UIModule::Refresh() {
 }
 
 void UIModule::BeginFrame(Engine& engine) {
-  if (!triedRenderer_) AttachRenderer();
+  if (!drawer_) AttachRenderer();  // a renderer may start after the UI
   Refresh();
   events_.Process(elements_);
   const float dt = engine.clocks().unscaledDeltaTime;
@@ -53,7 +53,6 @@ void UIModule::SceneUnloading(Engine&, Scene&) { events_.Reset(); }
 void UIModule::Shutdown(Engine&) { drawer_.reset(); }
 
 void UIModule::AttachRenderer() {
-  triedRenderer_ = true;
   if (!drawer_) drawer_ = UIDrawer::Attach(*this);
 }
 

@@ -42,15 +42,14 @@ class UIModule : public EngineModule {
   /// one without a rect on an enabled canvas, or one whose centre is off screen.
   static InputScript::ClickTarget ResolveClick(std::string_view path);
 
-  /// Draws into a RenderModule's overlay when one is running (done automatically on the
-  /// first frame that finds RenderModule::Current()).
+  /// Draws into the running RenderModule's overlay (done automatically at the start of
+  /// any frame that finds one).
   void AttachRenderer();
 
  private:
   EventSystem events_;
   std::vector<UIElement> elements_;
   std::unique_ptr<UIDrawer> drawer_;
-  bool triedRenderer_ = false;
 };
 
 }  // namespace dj

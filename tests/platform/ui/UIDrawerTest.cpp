@@ -1,8 +1,10 @@
 // Drawing the draw list into a Canvas2D: order, colours with group alpha, clipping.
 #include "UIFixture.h"
 #include "platform/render/Canvas2D.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/draw/UIDrawer.h"
 
 namespace dj::test {
@@ -46,6 +48,21 @@ TEST_F(UIDrawing, MaskedChildrenDrawClipped) {
   ASSERT_FALSE(c.batches().empty());
   EXPECT_TRUE(c.batches().back().clipped);
   EXPECT_EQ(c.batches().back().clip, Rect(350, 250, 100, 100));
+}
+
+// The null backend still runs the overlay drawers (GL frames are the renderer's tests;
+// its driver's allocations would trip the leak checker here).
+TEST_F(UIDrawing, RenderModuleDrawsTheCanvasAfterTheCameras) {
+  auto render = RenderModule::Create(RenderModule::Backend::Null, 320, 240);
+  engine.AddModule(render.get());
+  SceneObject* canvas = MakeCanvas();
+  MakeImage("Red", canvas, {}, {100, 100})->color = Color::red();
+  RectTransform* label = MakeRect("Label", canvas, {0, 80}, {300, 40});
+  label->gameObject()->AddComponent<Text>()->text = "₹200 ❌";
+  Frame();
+  EXPECT_GE(render->stats().overlayQuads, 1 + 5) << "the image and the five glyphs of the label";
+  EXPECT_GT(label->gameObject()->GetComponent<Text>()->PreferredSize().x, 0) << "measured by the renderer's fonts";
+  engine.RemoveModule(render.get());
 }
 
 }  // namespace
