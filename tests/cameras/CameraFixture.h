@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "cameras/ZVK_Camera.h"
 #include "cameras/ZVK_MainCameraProvider.h"
+#include "platform/core/Asset.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Paths.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,8 +26,17 @@ class CameraFixture : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 50;  // one physics step per frame
 
-  CameraFixture() { ZVK_MainCameraProvider::ResetStatics(); }
-  ~CameraFixture() override { ZVK_MainCameraProvider::ResetStatics(); }
+  CameraFixture() {
+    // The package settings come from the real assets folder.
+    Paths::SetAssets(DJ_SOURCE_ASSETS);
+    Resources::SetRoot(std::string(DJ_SOURCE_ASSETS) + "/resources");
+    Resources::Clear();
+    ZVK_MainCameraProvider::ResetStatics();
+  }
+  ~CameraFixture() override {
+    ZVK_MainCameraProvider::ResetStatics();
+    Resources::Clear();
+  }
 
   Scene& scene() { return engine.activeScene(); }
 
