@@ -76,6 +76,9 @@ struct StoredCase {
   bool level2Open;
   int level1Full;  // full stars shown for level 1
 };
+void PrintTo(const StoredCase& c, std::ostream* os) {
+  *os << "LevelUnlocked_2=" << c.unlock2 << " LevelStars_1=" << c.stars1;
+}
 class LevelMenuStoreTest : public LevelMenuTest, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(LevelMenuStoreTest, OpenRuleAndStarsFollowTheStore) {

@@ -57,6 +57,8 @@ struct SpawnCase {
   int selected;        // stored "SelectedVehicle"; kUnset / kText for the other cases
   const char* spawned; // template name expected at the spawn point
 };
+void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
+
 constexpr int kUnset = -1000, kText = -1001;
 const SpawnCase kSpawnCases[] = {
     {"AbsentKeyGivesFirst", kUnset, "CarA"},
@@ -89,6 +91,9 @@ TEST_P(SpawnTest, SpawnsSelectedTemplateAtSpawnPointAsPlayer) {
   ASSERT_TRUE(ZVK_SceneManager::Instance());
   EXPECT_EQ(ZVK_SceneManager::Instance()->activePlayerVehicle.get(), controller);
   EXPECT_EQ(Get<MinimapFollow>("Minimap")->target.get(), car);
+#if !DJ_FLOW_REAL_MINIMAP
+  EXPECT_EQ(Get<MinimapUIController>("Minimap")->Player(), car);
+#endif
   EXPECT_EQ(FlowErrors(), "");
 }
 

@@ -19,6 +19,8 @@ struct DeviceCase {
   bool high, ultra;
 };
 
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
+
 const DeviceCase kDevices[] = {
     {"HighEnd", DeviceProfile::HighEnd(), true, true},
     {"MidRange", DeviceProfile::MidRange(), true, false},
