@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RendererBounds.h"
 #include "vehicle/ZVK_CarControllerV4.h"
 #include "vehicle/ZVK_GroundMaterials.h"
@@ -77,8 +78,18 @@ DJ_REGISTER(ZVK_WheelCollider) {
 namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
 bool IsZero(Vector3 v) { return v.sqrMagnitude() < kZeroSqrEpsilon; }
-void SetEmission(SceneObject* o, bool on) {
-  if (o && ZVK_WheelCollider::SetEmissionHook) ZVK_WheelCollider::SetEmissionHook(*o, on);
+void SetEmission(ParticleSystem* p, bool on) {
+  if (p) p->emission.enabled = on;
+}
+/// A copy of a particle template placed on the wheel, and its particle system (null when
+/// the template has none).
+ParticleSystem* PlaceParticles(SceneObject& prefab, Transform& wheel, Vector3 localPosition) {
+  SceneObject* copy = Engine::Get().Instantiate(prefab, wheel.position(), wheel.rotation());
+  if (!copy) return nullptr;
+  copy->transform().SetParent(&wheel, false);
+  copy->transform().SetLocalPosition(localPosition);
+  copy->transform().SetLocalRotation(Quaternion::identity());
+  return copy->GetComponentInChildren<ParticleSystem>(true);
 }
 }  // namespace
 
@@ -172,16 +183,11 @@ void ZVK_WheelCollider::CreateAudioAndParticles() {
   audioSource->transform().SetPosition(transform().position());
   if (!settings->dontUseAnyParticleEffects) {
     for (const auto& entry : GroundMaterials()->frictions) {
-      SceneObject* particles = nullptr;
+      ParticleSystem* particles = nullptr;
       if (SceneObject* prefab = entry.groundParticles.get()) {
-        particles = Engine::Get().Instantiate(*prefab, transform().position(), transform().rotation());
-        if (particles) {
-          SetEmission(particles, false);
-          particles->transform().SetParent(&transform(), false);
-          particles->transform().SetLocalPosition(Vector3::zero());
-          particles->transform().SetLocalRotation(Quaternion::identity());
-          emission = particles;
-        }
+        particles = PlaceParticles(*prefab, transform(), Vector3::zero());
+        SetEmission(particles, false);
+        if (particles) emission = particles;
       }
       // One slot per table entry, so slot i always belongs to ground entry i.
       allWheelParticles.emplace_back(particles);
@@ -423,7 +429,7 @@ void ZVK_WheelCollider::Particles() {
   const bool onSurface = isGrounded && !IsZero(wheelHit.point);
   const Vector3 at = wheelHit.point + transform().up() * 0.05f;
   for (size_t i = 0; i < allWheelParticles.size(); ++i) {
-    SceneObject* p = allWheelParticles[i].get();
+    ParticleSystem* p = allWheelParticles[i].get();
     if (!p) continue;
     SetEmission(p, totalSlip > surface.slip && static_cast<int>(i) == groundIndex);
     if (onSurface) p->transform().SetPosition(at);
@@ -600,15 +606,7 @@ void ZVK_WheelCollider::Deflate() {
   if (AudioClip* clip = settings->wheelDeflateClip.get())
     NewAudioSource(settings->audioMixer.get(), *gameObject(), clip->name(), 5, 50, 1, clip, false, true, true);
   if (!_wheelDeflateParticles) {
-    if (SceneObject* prefab = WheelDeflateParticles()) {
-      SceneObject* p = Engine::Get().Instantiate(*prefab, transform().position(), transform().rotation());
-      if (p) {
-        p->transform().SetParent(&transform(), false);
-        p->transform().SetLocalPosition(Vector3(0, -0.2f, 0));
-        p->transform().SetLocalRotation(Quaternion::identity());
-        _wheelDeflateParticles = p;
-      }
-    }
+    if (SceneObject* prefab = WheelDeflateParticles()) _wheelDeflateParticles = PlaceParticles(*prefab, transform(), Vector3(0, -0.2f, 0));
   }
   if (Rigidbody* body = Rigid())
     body->AddForceAtPosition(transform().right() * (Random::Range(-1.0f, 1.0f) * 30), transform().position(), ForceMode::Acceleration);

@@ -2,7 +2,7 @@
 // platform's WheelCollider. Adds motor torque with traction control and speed limits,
 // brake torque with anti-lock, Ackermann steering with toe, surface-dependent and drift
 // frictions, slip measurement, ESP braking, flat tyres, alignment of the visual model and
-// the tyre sound, skid-mark and particle hooks.
+// the tyre sound, tyre particles and the skid-mark hook.
 //
 // Units: wheel speeds rev/min, wheelRPM2Speed km/h, angles degrees, torques N·m.
 #pragma once
@@ -18,6 +18,7 @@
 
 namespace dj {
 
+class ParticleSystem;
 class Rigidbody;
 class Terrain;
 class WheelCollider;
@@ -30,10 +31,6 @@ class ZVK_WheelCollider : public ZVK_Core {
   /// manager when it exists; while null no marks are drawn.
   using SkidMarkFn = int (*)(Vector3, Vector3, float, float, int, int);
   static inline SkidMarkFn AddSkidMarkHook = nullptr;
-  /// Switches emission of a particle object on or off (set by the particle module when it
-  /// exists; while null tyre particles are placed but never emit).
-  using EmissionFn = void (*)(SceneObject&, bool);
-  static inline EmissionFn SetEmissionHook = nullptr;
 
   ZVK_WheelCollider();
   ~ZVK_WheelCollider() override;
@@ -66,8 +63,9 @@ class ZVK_WheelCollider : public ZVK_Core {
   Ref<AudioSource> audioSource;
   Ref<AudioClip> audioClip;
   float audioVolume = 1;
-  std::vector<Ref<SceneObject>> allWheelParticles;  ///< one per ground-table entry
-  Ref<SceneObject> emission;                        ///< the last particle object created
+  /// One tyre-particle system per ground-table entry (null where the entry has none).
+  std::vector<Ref<ParticleSystem>> allWheelParticles;
+  Ref<ParticleSystem> emission;  ///< the last particle system created
   float tractionHelpedSidewaysStiffness = 1;
   float forwardGrip = 1, sidewaysGrip = 1;
   float bumpForce = 0, oldForce = 0;  // state, N
@@ -77,7 +75,7 @@ class ZVK_WheelCollider : public ZVK_Core {
   float deflatedStiffnessMultiplier = 0.5f;
   float defRadius = -1;  ///< m before deflation; -1 until recorded
   Ref<AudioSource> flatSource;
-  Ref<SceneObject> _wheelDeflateParticles;
+  Ref<ParticleSystem> _wheelDeflateParticles;
   float ackermanWheelBase = 2.55f;      // m
   float ackermanSteerReference = 6;     // m
   float ackermanTrackWidth = 1.5f;      // m

@@ -6,6 +6,7 @@
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/physics/TerrainData.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace dj::test {
 
@@ -157,6 +158,29 @@ TEST_F(Wheels, FrictionsFollowSurfaceGripHandbrakeAndDrift) {
   rl->groundIndex = 2;  // sand
   rl->Frictions();
   EXPECT_FLOAT_EQ(rl->GetWheelCollider()->wheelDampingRate, 8);
+}
+
+TEST_F(Wheels, TyreParticlesEmitOnTheSurfaceUnderASkiddingWheel) {
+  const auto& table = ZVK_GroundMaterials::Instance()->frictions;
+  ASSERT_EQ(rl->allWheelParticles.size(), table.size());
+  for (const auto& p : rl->allWheelParticles) {
+    ASSERT_NE(p.get(), nullptr);
+    EXPECT_TRUE(p->transform().IsChildOf(rl->transform()));
+    EXPECT_FALSE(p->emission.enabled);
+  }
+  struct Case {
+    int ground;
+    float slip;
+    int emitting;  // index of the one emitting system, -1 for none
+  } cases[] = {{0, 1, 0}, {1, 1, 1}, {1, 0.3f, -1}, {2, 0.5f, 2}, {0, 0.2f, -1}};
+  for (const Case& k : cases) {
+    rl->groundIndex = k.ground;
+    rl->totalSlip = k.slip;
+    rl->Particles();
+    for (size_t i = 0; i < rl->allWheelParticles.size(); ++i)
+      EXPECT_EQ(rl->allWheelParticles[i]->emission.enabled, static_cast<int>(i) == k.emitting)
+          << "ground " << k.ground << " slip " << k.slip << " system " << i;
+  }
 }
 
 TEST_F(Wheels, DeflateShrinksTheTyreOnceAndInflateRestores) {
