@@ -128,16 +128,15 @@ bool ZVK_Camera::OcclusionHit(Vector3 from, Vector3 to, RaycastHit& hit) const {
     Collider* c = h.collider.get();
     return c && !c->isTrigger && !(own && c->transform().IsChildOf(*own));
   };
-  if (!Physics::Linecast(from, to, hit, occlusionLayerMask, QueryTriggerInteraction::Ignore)) return false;
-  if (occludes(hit)) return true;
-  // The vehicle's own colliders came first: look along the rest of the line.
-  const Vector3 along = to - from;
-  for (const RaycastHit& h :
-       Physics::RaycastAll(from, along, along.magnitude(), occlusionLayerMask, QueryTriggerInteraction::Ignore)) {
-    if (occludes(h)) {
-      hit = h;
-      return true;
-    }
+  // The line usually starts inside or under the vehicle's own body: step past each of its
+  // parts and test the rest of the line (no allocation, a few queries at most).
+  const Vector3 along = (to - from).normalized();
+  Vector3 start = from;
+  for (int i = 0; i < 8; ++i) {
+    if (!Physics::Linecast(start, to, hit, occlusionLayerMask, QueryTriggerInteraction::Ignore)) return false;
+    if (occludes(hit)) return true;
+    start = hit.point + along * 0.01f;
+    if (Vector3::Dot(to - start, along) <= 0) return false;
   }
   return false;
 }
