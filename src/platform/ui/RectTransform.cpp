@@ -43,8 +43,12 @@ void RectTransform::ReconcileSelf() const {
   Vector3 current = t.localPosition();
   Vector2 ref = AnchorReference(parentRect());
   auto* self = const_cast<RectTransform*>(this);
-  // The Transform moved since we last placed it: code moved the object itself.
-  if (hasWritten_ && current != written_) self->anchoredPosition = Vector2{current.x - ref.x, current.y - ref.y};
+  // The Transform moved since we last placed it: code moved the object itself. The first
+  // time, a rect added to an object already placed (its Transform off the origin, the
+  // anchored position still 0) keeps its place; otherwise the fields win, as read from a file.
+  bool adopt = hasWritten_ ? current != written_
+                           : anchoredPosition == Vector2{} && (current.x != 0 || current.y != 0);
+  if (adopt) self->anchoredPosition = Vector2{current.x - ref.x, current.y - ref.y};
   Vector3 want{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, current.z};
   if (want != current) t.SetLocalPosition(want);
   written_ = t.localPosition();

@@ -7,6 +7,8 @@
 // Write through the Set... methods to move the Transform at once. Direct field writes
 // (and moves of the Transform itself) are reconciled at the next layout pass, which
 // runs at the start of each frame and before drawing (or Canvas::ForceUpdateCanvases).
+// A rect added to an object that code already placed (Transform off the origin, anchored
+// position 0) adopts that place.
 #pragma once
 
 #include "platform/core/Component.h"

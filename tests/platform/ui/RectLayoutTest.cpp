@@ -136,6 +136,17 @@ TEST_F(RectLayout, TransformMovesAndAnchoredPositionStayInStep) {
   ExpectNear(Vector2(rt->transform().position()), {30, 40}, "field write after a pass");
 }
 
+TEST_F(RectLayout, RectAddedToAPlacedObjectKeepsItsPlace) {
+  SceneObject* canvas = MakeCanvas();
+  Canvas::ForceUpdateCanvases();
+  SceneObject* o = engine.activeScene().CreateObject("Marker", &canvas->transform());
+  o->transform().SetLocalPosition({50, -20, 0});
+  auto* rt = o->AddComponent<RectTransform>();
+  ExpectNear(rt->anchoredPosition, {50, -20}, "adopted from the Transform");
+  Frame();
+  ExpectNear(Vector2(o->transform().position()), {450, 280}, "not moved");
+}
+
 TEST_F(RectLayout, WorldToScreenThroughACamera) {
   SceneObject* camObject = engine.activeScene().CreateObject("Main Camera");
   camObject->SetTag("MainCamera");
