@@ -62,7 +62,9 @@ TEST_F(Wheels, ABSReleasesAtTheThresholdUnlessTheHandbrakeIsOn) {
     fl->wheelHit.forwardSlip = k.slip;
     fl->ApplyBrakeTorque(2000);
     EXPECT_FLOAT_EQ(fl->GetWheelCollider()->brakeTorque, k.applied) << "slip " << k.slip << " hb " << k.handbrake;
-    if (k.handbrake <= 0.1f) EXPECT_EQ(car->ABSAct, k.act) << "slip " << k.slip;
+    if (k.handbrake <= 0.1f) {
+      EXPECT_EQ(car->ABSAct, k.act) << "slip " << k.slip;
+    }
   }
 }
 
