@@ -90,4 +90,37 @@ TEST_F(RunnerTest, HeadlessRunsAreReproducible) {
   EXPECT_EQ(sa, sb);
 }
 
+const nlohmann::json* FindObject(const nlohmann::json& list, const std::string& path) {
+  for (const auto& o : list) {
+    if (o["path"] == path) return &o;
+    if (const nlohmann::json* c = FindObject(o["children"], path)) return c;
+  }
+  return nullptr;
+}
+
+const nlohmann::json* FindComponent(const nlohmann::json& object, const std::string& type) {
+  for (const auto& c : object["components"])
+    if (c["type"] == type) return &c;
+  return nullptr;
+}
+
+TEST_F(RunnerTest, ScriptedInputClicksDragsAndTypesIntoTheUI) {
+  std::string input = std::string(DJ_TEST_DATA) + "/UIInputDemo.input.json";
+  RunResult r = Djdrive("--headless --scene UIInputDemo --frames 120 --input " + input + " --prefs " + Path("p.db") +
+                        " --dump " + Path("ui.json"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(Path("ui.json"));
+  nlohmann::json dump = nlohmann::json::parse(in);
+  const nlohmann::json* banner = FindObject(dump["objects"], "Canvas/Banner");
+  const nlohmann::json* volume = FindObject(dump["objects"], "Canvas/Volume");
+  const nlohmann::json* name = FindObject(dump["objects"], "Canvas/Name");
+  ASSERT_TRUE(banner && volume && name);
+  EXPECT_TRUE((*banner)["active"].get<bool>());  // the button's bound handler ran
+  const nlohmann::json* slider = FindComponent(*volume, "Slider");
+  const nlohmann::json* field = FindComponent(*name, "InputField");
+  ASSERT_TRUE(slider && field);
+  EXPECT_NEAR((*slider)["fields"]["value"].get<double>(), 0.75, 0.02);
+  EXPECT_EQ((*field)["fields"]["text"], "DJ Rahul Rem");  // 12-character limit
+}
+
 }  // namespace
