@@ -28,15 +28,19 @@ TEST_F(ChaseCameraOnTestTrack, RigFromTheSceneFileFollowsThePlayerCarAsItDrivesA
   InstallSceneFiles(engine);
   ASSERT_TRUE(engine.LoadSceneNow("TestTrack"));
   LogCapture log;  // the rig's own load is clean
+  SceneObject* announced = nullptr;
+  ZVK_Camera::OnCameraSpawned.Add([&](SceneObject* o) { announced = o; }, this);
   ASSERT_TRUE(SceneFile::LoadText(scene(), kRigScene, "rig"));
+  ZVK_Camera::OnCameraSpawned.RemoveAll(this);
   EXPECT_EQ(log.Count(Log::Level::Error), 0);
   EXPECT_EQ(log.Count(Log::Level::Warning), 0);
 
   ZVK_Camera* cam = FindObjectOfType<ZVK_Camera>();
   ASSERT_NE(cam, nullptr);
   ASSERT_NE(cam->actualCamera.get(), nullptr);
+  EXPECT_EQ(announced, cam->gameObject());
   EXPECT_EQ(cam->pivot->name(), "Pivot");
-  EXPECT_EQ(cam->actualCamera->gameObject()->GetComponent<AudioListener>() != nullptr, true);
+  EXPECT_NE(cam->actualCamera->gameObject()->GetComponent<AudioListener>(), nullptr);
   EXPECT_EQ(ZVK_MainCameraProvider::MainCamera(), cam->actualCamera.get());
 
   // What the scene manager does when the spawned car becomes the player's.
