@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "cameras/ZVK_MainCameraProvider.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/script/InputScript.h"
@@ -111,6 +112,8 @@ bool Game::Start() {
   }
   engine_->AddModule(modules_->audio.get());
   InstallSceneFiles(*engine_);
+  // The main-camera cache clears before the first scene and listens to cameras after it.
+  ZVK_MainCameraProvider::InstallStartupHooks(*engine_);
 
   std::string first;
   if (options_.scene) {
