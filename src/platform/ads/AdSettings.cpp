@@ -112,6 +112,7 @@ Result<AdSettings> AdSettings::Parse(std::string_view text, std::string_view sou
         pr.Text("target", promo.target);
         pr.Text("title", promo.title);
         pr.Text("text", promo.text);
+        pr.Text("art", promo.art);
         if (promo.title.empty()) { r.Warn(key + ".title", "is missing; skipped"); continue; }
         s.promotions.push_back(std::move(promo));
       }

@@ -12,6 +12,9 @@ struct HousePromo {
   std::string target;  ///< the level or vehicle promoted ("Level 4", "Monster Truck")
   std::string title;   ///< headline on the panel
   std::string text;    ///< one line under the headline
+  /// Generated sprite shown on the panel (ArtGenerator name: "star", "coin", "gauge"...).
+  /// Empty: by kind ("star" for a level, "gauge" for a vehicle).
+  std::string art;
 };
 
 }  // namespace dj

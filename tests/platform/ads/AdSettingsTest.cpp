@@ -13,7 +13,8 @@ TEST(AdSettings, ReadsEverySetting) {
     "loadLatencyFrames": 5, "loadLatencySeconds": 0.75, "fillRate": 0.5, "randomSeed": 7,
     "offline": true, "rewardedCountdownSeconds": 12, "interstitialCountdownSeconds": 3,
     "rewardType": "coins", "rewardAmount": 50,
-    "promotions": [{"kind": "vehicle", "target": "Monster Truck", "title": "Big wheels", "text": "Now in the shop"},
+    "promotions": [{"kind": "vehicle", "target": "Monster Truck", "title": "Big wheels", "text": "Now in the shop",
+                    "art": "coin"},
                    {"kind": "level", "target": "Level 4", "title": "Night drive"}]
   })");
   ASSERT_TRUE(r.ok()) << r.error();
@@ -32,8 +33,10 @@ TEST(AdSettings, ReadsEverySetting) {
   ASSERT_EQ(s.promotions.size(), 2u);
   EXPECT_EQ(s.promotions[0].kind, HousePromo::Kind::Vehicle);
   EXPECT_EQ(s.promotions[0].target, "Monster Truck");
+  EXPECT_EQ(s.promotions[0].art, "coin");
   EXPECT_EQ(s.promotions[1].kind, HousePromo::Kind::Level);
   EXPECT_EQ(s.promotions[1].text, "");
+  EXPECT_EQ(s.promotions[1].art, "") << "no art: the panel picks by kind";
 }
 
 TEST(AdSettings, BadEntriesWarnAndKeepSafeValues) {
