@@ -193,6 +193,10 @@ void UiAdPresenter::TakeDown() {
   close_ = nullptr;
 }
 
+Text* UiAdPresenter::countdownText() const { return countdown_.get(); }
+Button* UiAdPresenter::closeButton() const { return close_.get(); }
+Text* UiAdPresenter::titleText() const { return title_.get(); }
+
 bool UiAdPresenter::CloseCurrent() { return current_ && current_->RequestClose(); }
 
 }  // namespace dj

@@ -52,9 +52,9 @@ class UiAdPresenter : public AdPresenter {
   AdShowSession* current() const { return current_; }
   /// The panel's objects while it is up (null otherwise).
   SceneObject* root() const { return root_.get(); }
-  Text* countdownText() const { return countdown_.get(); }
-  Button* closeButton() const { return close_.get(); }
-  Text* titleText() const { return title_.get(); }
+  Text* countdownText() const;
+  Button* closeButton() const;
+  Text* titleText() const;
 
   /// The countdown line for `secondsLeft` (rounded up to whole seconds).
   static std::string CountdownLine(bool rewarded, float secondsLeft, bool rewardEarned);
