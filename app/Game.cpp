@@ -12,6 +12,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UIModule.h"
 #include "platform/ads/AdsModule.h"
+#include "platform/ads/UiAdPresenter.h"
 #include "platform/audio/AudioLoaders.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Engine.h"
@@ -39,6 +40,7 @@ struct Game::Modules {
   std::unique_ptr<PhysicsModule> physics;
   PrefsModule prefs;
   std::unique_ptr<AudioModule> audio;
+  std::unique_ptr<UiAdPresenter> adPanel;  // declared before the ads module, which uses it
   std::unique_ptr<AdsModule> ads;
 };
 
@@ -78,7 +80,8 @@ bool Game::Start() {
   bool loopback = options_.headless || options_.audioOut;
   modules_->audio = AudioModule::Create(loopback ? AudioModule::Backend::Loopback : AudioModule::Backend::Auto, 48000);
   if (options_.audioOut) (void)modules_->audio->StartCapture(*options_.audioOut);
-  modules_->ads = std::make_unique<AdsModule>(AdSettings::LoadDefault());
+  modules_->adPanel = std::make_unique<UiAdPresenter>();
+  modules_->ads = std::make_unique<AdsModule>(AdSettings::LoadDefault(), modules_->adPanel.get());
 
   // Rendering: a window normally; headless runs draw nothing unless a screenshot is asked
   // for, which renders through SDL's offscreen driver (no display needed).
