@@ -131,6 +131,25 @@ TEST_F(WheelTest, WorldPoseFollowsSuspensionSteerAndSpin) {
   EXPECT_NEAR(Vector3::Distance(c.fl().ClosestPoint(pos + Vector3(0, 5, 0)), pos + Vector3(0, 0.35f, 0)), 0, 1e-4f);
 }
 
+TEST_F(WheelTest, OnAKinematicBodyWheelsSpinAndSlipInPlace) {
+  Chassis c = Car();
+  Step(50);
+  c.body->isKinematic = true;
+  const Vector3 at = c.root->transform().position();
+  // Below the grip (1.25 × 3680 N × 0.35 m ≈ 1610 N·m) the tyre holds the wheel still.
+  c.SetMotor(0, 1200);
+  Step(30);
+  EXPECT_NEAR(c.rl().rpm(), 0, 1);
+  c.SetMotor(0, 3000);
+  Step(30);
+  WheelHit hit;
+  ASSERT_TRUE(c.rl().GetGroundHit(hit));
+  EXPECT_GT(hit.forwardSlip, 0.5f);  // burning rubber on the spot
+  EXPECT_GT(c.rl().rpm(), 100);
+  EXPECT_NEAR(c.fl().rpm(), 0, 1);
+  EXPECT_EQ(c.root->transform().position(), at);
+}
+
 TEST_F(WheelTest, AWheelWithoutABodyDoesNothing) {
   SceneObject* o = scene().CreateObject("Loose");
   o->transform().SetPosition(Vector3(0, 0.5f, 0));

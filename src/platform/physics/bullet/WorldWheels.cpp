@@ -47,6 +47,8 @@ struct WheelRayFilter : RayFilter {
 
 /// Per-wheel values kept between the probe and the force application.
 struct WheelFrame {
+  Vector3 localTop;       // top of travel relative to the body's object, body axes
+  Quaternion localRot;    // wheel rotation relative to the body
   Vector3 top, up, contact, appPoint;
   float suspension = 0;   // N, spring and damper
   float extension = 0;    // m
@@ -70,7 +72,7 @@ void PhysicsWorldImpl::StepWheelsOfBody(BodyState& b, float dt) {
 
   // The physics pose of the body's object (its transform may show an interpolated pose).
   const btTransform& comPose = rb->getWorldTransform();
-  const Quaternion bodyRot = Quaternion::Normalize(FromBt(comPose.getRotation()));
+  const Quaternion bodyRot = FromBt(comPose.getRotation());
   const Vector3 com = FromBt(comPose.getOrigin());
   const Vector3 bodyPos = com - bodyRot * b.comOffset;
   Transform& bt = b.body->transform();
@@ -79,11 +81,25 @@ void PhysicsWorldImpl::StepWheelsOfBody(BodyState& b, float dt) {
   const Vector3 gravity = b.gravity ? gravity_ : Vector3();
   const float g = gravity.magnitude();
 
+  // Each wheel's top of travel and rotation relative to the body (metres along the body's
+  // axes), from the local pose when the wheel sits right below the body's object.
+  const Vector3 bodyScale = bt.lossyScale();
+  for (int i = 0; i < count; ++i) {
+    WheelCollider& w = *b.wheels[static_cast<size_t>(i)];
+    Transform& wt = w.transform();
+    WheelFrame& f = frames[i];
+    if (wt.parent() == &bt) {
+      f.localTop = Vector3::Scale(bodyScale, wt.localPosition() + wt.localRotation() * Vector3::Scale(wt.localScale(), w.center));
+      f.localRot = wt.localRotation();
+    } else {
+      f.localTop = shownInv * (wt.TransformPoint(w.center) - shownPos);
+      f.localRot = Quaternion::Normalize(shownInv * wt.rotation());
+    }
+  }
   // Static load shares from the wheels' places about the centre of mass.
   float xs[kMaxWheelsPerBody], zs[kMaxWheelsPerBody], sprung[kMaxWheelsPerBody];
   for (int i = 0; i < count; ++i) {
-    WheelCollider& w = *b.wheels[static_cast<size_t>(i)];
-    const Vector3 local = shownInv * (w.transform().TransformPoint(w.center) - shownPos) - b.comOffset;
+    const Vector3 local = frames[i].localTop - b.comOffset;
     xs[i] = local.x;
     zs[i] = local.z;
   }
@@ -112,9 +128,8 @@ void PhysicsWorldImpl::StepWheelsOfBody(BodyState& b, float dt) {
     w.sprungMass_ = sprung[i];
 
     // The wheel's pose relative to the body, carried onto the body's physics pose.
-    Transform& wt = w.transform();
-    const Quaternion wheelRot = bodyRot * Quaternion::Normalize(shownInv * wt.rotation());
-    f.top = bodyPos + bodyRot * (shownInv * (wt.TransformPoint(w.center) - shownPos));
+    const Quaternion wheelRot = bodyRot * f.localRot;
+    f.top = bodyPos + bodyRot * f.localTop;
     f.up = wheelRot * Vector3::up();
     const Quaternion steered = wheelRot * Quaternion::AngleAxis(w.steerAngle, Vector3::up());
     const Vector3 fwd = steered * Vector3::forward();

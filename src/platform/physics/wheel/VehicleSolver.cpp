@@ -9,6 +9,19 @@ namespace dj::wheel {
 namespace {
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+/// atan within 0.004 rad, for friction limits inside the sub-steps (reports use std::atan2).
+inline float FastAtan(float x) {
+  constexpr float kQuarterPi = 0.78539816f, kHalfPi = 1.57079633f;
+  const float a = std::fabs(x);
+  float r;
+  if (a <= 1) r = a * (kQuarterPi + 0.273f * (1 - a));
+  else {
+    const float inv = 1 / a;
+    r = kHalfPi - inv * (kQuarterPi + 0.273f * (1 - inv));
+  }
+  return x < 0 ? -r : r;
+}
 inline float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 
 /// Velocity of the contact along `dir` relative to the ground.
@@ -28,7 +41,7 @@ void ComputeLimits(const BodyDynamics& b, WheelContact& w, float h, float lowSpe
   const float vy = ContactSpeed(b, w, w.sideDir, w.cs);
   const float us = w.omega * w.radius;
   const float sx = (us - vx) / std::max(std::max(std::fabs(vx), std::fabs(us)), lowSpeed);
-  const float sy = std::atan2(vy, std::max(std::fabs(vx), lowSpeed));
+  const float sy = FastAtan(vy / std::max(std::fabs(vx), lowSpeed));
   const float esx = std::max(w.forward.extremumSlip, 1e-4f);
   const float esy = std::max(w.sideways.extremumSlip, 1e-4f);
   const float nx = std::fabs(sx) / esx, ny = std::fabs(sy) / esy;
@@ -140,6 +153,10 @@ void Solve(BodyDynamics& b, WheelContact* wheels, int count, float dt, const Sol
   }
 
   for (int step = 0; step < substeps; ++step) {
+    // Friction limits from the state the sub-step starts in: a wheel at rest keeps its static
+    // grip however hard the motor pulls, up to the peak.
+    for (int i = 0; i < count; ++i)
+      if (wheels[i].grounded) ComputeLimits(b, wheels[i], h, s.lowSpeed);
     b.linearVelocity += linAcc * h;
     b.angularVelocity += angAcc * h;
     for (int i = 0; i < count; ++i) {
@@ -149,9 +166,7 @@ void Solve(BodyDynamics& b, WheelContact* wheels, int count, float dt, const Sol
       w.omega /= 1.0f + h * std::max(w.dampingRate, 0.0f) / w.inertia;
       w.bmax = std::max(w.brakeTorque, 0.0f) * h;
       w.px = w.py = w.pb = w.pn = 0;
-      if (w.grounded) {
-        ComputeLimits(b, w, h, s.lowSpeed);
-      } else if (w.bmax > 0) {
+      if (!w.grounded && w.bmax > 0) {
         // In the air the brake only slows the spin.
         if (std::fabs(w.omega) * w.inertia <= w.bmax) w.omega = 0;
         else w.omega -= Sign(w.omega) * w.bmax / w.inertia;

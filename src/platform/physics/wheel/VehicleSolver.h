@@ -61,7 +61,7 @@ struct WheelContact {
 };
 
 struct SolverSettings {
-  float maxSubstep = 0.0025f;  ///< s; a step of dt runs ceil(dt / maxSubstep) sub-steps
+  float maxSubstep = 0.005f;   ///< s; a step of dt runs ceil(dt / maxSubstep) sub-steps
   int iterations = 2;          ///< Gauss-Seidel sweeps per sub-step
   /// m/s: below this the tyre may hold up to its peak friction (static grip), and slip
   /// ratios are measured against at least this speed.
