@@ -1,6 +1,6 @@
 // bench_merge: merges Google Benchmark JSON outputs into one object of metric -> median.
 // A benchmark's median real time is reported under its name (converted to the unit its
-// name ends in: _ns, _us, _ms or _s); user counters are reported under their own names.
+// name carries as a word: _ns, _us, _ms or _s); user counters under their own names.
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -9,19 +9,30 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-double ToUnit(double value, const std::string& fromUnit, const std::string& name) {
+/// The time unit a metric's name carries as one of its "_"-separated words (ns, us, ms or
+/// s), or empty. "render_frame_ms_llvmpipe" is in milliseconds.
+std::string UnitOf(const std::string& name) {
+  std::string unit;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('_', start);
+    std::string word = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (word == "ns" || word == "us" || word == "ms" || word == "s") unit = word;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return unit;
+}
+
+double ToUnit(double value, const std::string& fromUnit, const std::string& toUnit) {
   double ns = value;
   if (fromUnit == "us") ns = value * 1e3;
   else if (fromUnit == "ms") ns = value * 1e6;
   else if (fromUnit == "s") ns = value * 1e9;
-  auto ends = [&](const char* suf) {
-    std::string s(suf);
-    return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
-  };
-  if (ends("_ns")) return ns;
-  if (ends("_us")) return ns / 1e3;
-  if (ends("_ms")) return ns / 1e6;
-  if (ends("_s")) return ns / 1e9;
+  if (toUnit == "ns") return ns;
+  if (toUnit == "us") return ns / 1e3;
+  if (toUnit == "ms") return ns / 1e6;
+  if (toUnit == "s") return ns / 1e9;
   return value;
 }
 }  // namespace
@@ -69,7 +80,11 @@ int main(int argc, char** argv) {
         out[it.key()] = it.value();
         hadCounter = true;
       }
-      if (!hadCounter) out[name] = ToUnit(b.value("real_time", 0.0), b.value("time_unit", "ns"), name);
+      // A benchmark named after a time metric reports its median time even when it also
+      // has counters (a render frame with its draw-call count, say).
+      std::string unit = UnitOf(name);
+      if ((!unit.empty() && !out.contains(name)) || !hadCounter)
+        out[name] = ToUnit(b.value("real_time", 0.0), b.value("time_unit", "ns"), unit);
     }
   }
   std::ofstream o(argv[1]);
