@@ -19,18 +19,8 @@
 
 namespace dj {
 
-// The core macro cannot name nested records; these are the same steps with the "::".
-#define FLOW_REGISTER_NESTED_RECORD(Outer, Inner, Name)                                             \
-  static void DjReflect_##Outer##_##Inner(::dj::TypeBuilder<Outer::Inner>& t);                     \
-  const ::dj::TypeInfo& Outer::Inner::StaticType() {                                                \
-    static const ::dj::TypeInfo* info = ::dj::reflect_detail::BuildType<Outer::Inner>(              \
-        Name, ::dj::TypeInfo::Kind::Record, nullptr, &DjReflect_##Outer##_##Inner);                 \
-    return *info;                                                                                   \
-  }                                                                                                 \
-  [[maybe_unused]] static const ::dj::TypeInfo& djRegistered_##Outer##_##Inner = Outer::Inner::StaticType(); \
-  static void DjReflect_##Outer##_##Inner([[maybe_unused]] ::dj::TypeBuilder<Outer::Inner>& t)
 
-FLOW_REGISTER_NESTED_RECORD(MultiButtonEventManager, EventTarget, "MultiButtonEventManager.EventTarget") {
+DJ_REGISTER_NESTED_RECORD(MultiButtonEventManager, EventTarget, "MultiButtonEventManager.EventTarget") {
   using T = MultiButtonEventManager::EventTarget;
   t.Field("uniqueID", &T::uniqueID);
   t.Field("targetObject", &T::targetObject);
@@ -39,7 +29,7 @@ FLOW_REGISTER_NESTED_RECORD(MultiButtonEventManager, EventTarget, "MultiButtonEv
   t.Field("permanent", &T::permanent);
 }
 
-FLOW_REGISTER_NESTED_RECORD(MultiButtonEventManager, EventAction, "MultiButtonEventManager.EventAction") {
+DJ_REGISTER_NESTED_RECORD(MultiButtonEventManager, EventAction, "MultiButtonEventManager.EventAction") {
   using T = MultiButtonEventManager::EventAction;
   t.Field("eventName", &T::eventName);
   t.Field("triggerButton", &T::triggerButton);

@@ -365,23 +365,27 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Vector3 position, 
   return o;
 }
 
-SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays) {
-  Scene& scene = parent ? *parent->gameObject()->scene() : *active_;
+SceneObject* Engine::CopyInto(const SceneObject& original, Scene& scene, Transform* parent) {
   CopyContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
   HoldLifecycle();
-  CloneTree(original, scene, nullptr, ctx, pairs);
-  SceneObject* root = static_cast<SceneObject*>(ctx.remap[&original]);
+  CloneTree(original, scene, parent, ctx, pairs);
   for (auto& pair : pairs) {
     const Component* src = pair.first;
     Component* dst = pair.second;
-    const TypeInfo& t = src->GetType();
-    t.ForEachField([&](const FieldInfo& f, const TypeInfo& decl) {
-      void* d = TypeInfo::FieldAddress(dst, decl, f);
-      const void* s = TypeInfo::FieldAddress(const_cast<Component*>(src), decl, f);
-      f.ops->copy(d, s, ctx);
+    src->GetType().ForEachField([&](const FieldInfo& f, const TypeInfo& decl) {
+      f.ops->copy(TypeInfo::FieldAddress(dst, decl, f), TypeInfo::FieldAddress(const_cast<Component*>(src), decl, f), ctx);
     });
   }
+  ReleaseLifecycle();
+  return static_cast<SceneObject*>(ctx.remap[&original]);
+}
+
+SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays) {
+  Scene& scene = parent ? *parent->gameObject()->scene() : *active_;
+  // Built as a root, then parented, so Awake sees the final place in the hierarchy.
+  HoldLifecycle();
+  SceneObject* root = CopyInto(original, scene, nullptr);
   if (worldPositionStays) {
     root->transform().SetPositionAndRotation(original.transform().position(), original.transform().rotation());
   }

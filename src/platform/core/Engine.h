@@ -123,6 +123,10 @@ class Engine {
   /// scene. References inside the copied hierarchy point into the copy; others are kept.
   SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
   SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+  /// The copy Instantiate makes, into any scene (the template scene, for templates placed
+  /// inside templates) under `parent`, with the local pose kept. Lifecycle callbacks run as
+  /// the scene's rules say once the copy is complete.
+  SceneObject* CopyInto(const SceneObject& original, Scene& scene, Transform* parent = nullptr);
 
   // Finds over loaded scenes.
   Component* FindObjectOfType(const TypeInfo& type, bool includeInactive = false);

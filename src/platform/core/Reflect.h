@@ -426,6 +426,18 @@ template <class T> const TypeInfo* BaseTypeOf() {
 
 #define DJ_REGISTER_RECORD(T) DJ_REGISTER(T)
 
+/// DJ_REGISTER_RECORD for a record nested in a class (`Outer::Inner`), registered under
+/// `Name` (for example "MultiButtonEventManager.EventTarget").
+#define DJ_REGISTER_NESTED_RECORD(Outer, Inner, Name)                                              \
+  static void DjReflect_##Outer##_##Inner(::dj::TypeBuilder<Outer::Inner>& t);                     \
+  const ::dj::TypeInfo& Outer::Inner::StaticType() {                                               \
+    static const ::dj::TypeInfo* info = ::dj::reflect_detail::BuildType<Outer::Inner>(             \
+        Name, ::dj::TypeInfo::Kind::Record, nullptr, &DjReflect_##Outer##_##Inner);                \
+    return *info;                                                                                  \
+  }                                                                                                \
+  [[maybe_unused]] static const ::dj::TypeInfo& djRegistered_##Outer##_##Inner = Outer::Inner::StaticType(); \
+  static void DjReflect_##Outer##_##Inner([[maybe_unused]] ::dj::TypeBuilder<Outer::Inner>& t)
+
 }  // namespace dj
 
 // Colours, rectangles, bounds and curves.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflect.h"
 #include "platform/data/Templates.h"
@@ -33,45 +34,9 @@ struct FieldScope {
   ReadContext& ctx;
 };
 
-// Copies a template hierarchy into `scene` the way Instantiate does (tag, layer, active
-// flag, local pose, components with their enabled flag and every field and state value;
-// references inside the copy point into the copy), but into any scene.
-void CloneInto(const SceneObject& src, Scene& scene, Transform* parent, CopyContext& ctx,
-               std::vector<std::pair<const Component*, Component*>>& pairs) {
-  SceneObject* dst = scene.CreateObject(src.name(), parent);
-  ctx.remap[&src] = dst;
-  dst->SetTag(src.tag());
-  dst->SetLayer(src.layer());
-  dst->transform().SetLocalPosition(src.transform().localPosition());
-  dst->transform().SetLocalRotation(src.transform().localRotation());
-  dst->transform().SetLocalScale(src.transform().localScale());
-  if (!src.activeSelf()) dst->SetActive(false);
-  for (auto& c : src.components()) {
-    const TypeInfo& t = c->GetType();
-    if (!t.create) continue;
-    Component* copy = dst->AddComponent(t);
-    if (!copy) continue;
-    copy->SetEnabled(c->enabled());
-    ctx.remap[c.get()] = copy;
-    pairs.emplace_back(c.get(), copy);
-  }
-  for (Transform* child : src.transform().children()) CloneInto(*child->gameObject(), scene, &dst->transform(), ctx, pairs);
-}
-
 SceneObject* CopyTemplate(const SceneObject& original, Scene& scene, Transform* parent) {
-  CopyContext ctx;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  CloneInto(original, scene, parent, ctx, pairs);
-  for (auto& pair : pairs) {
-    // Named copies: lambdas cannot capture structured bindings before clang 16.
-    const Component* src = pair.first;
-    Component* dst = pair.second;
-    src->GetType().ForEachField([&](const FieldInfo& f, const TypeInfo& decl) {
-      f.ops->copy(TypeInfo::FieldAddress(dst, decl, f),
-                  TypeInfo::FieldAddress(const_cast<Component*>(src), decl, f), ctx);
-    });
-  }
-  return static_cast<SceneObject*>(ctx.remap[&original]);
+  // The same copy as Instantiate, but into any scene (templates place templates).
+  return Engine::Get().CopyInto(original, scene, parent);
 }
 }  // namespace
 
