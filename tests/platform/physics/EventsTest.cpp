@@ -22,6 +22,20 @@ class StepMover : public Component {
 };
 DJ_REGISTER(StepMover) {}
 
+/// On entering a trigger, turns the trigger off (and optionally destroys its own object now).
+class ZoneBreaker : public Component {
+  DJ_TYPE(ZoneBreaker, Component)
+ public:
+  bool destroySelf = false;
+  int exits = 0;
+  void OnTriggerEnter(Collider& other) override {
+    other.SetEnabled(false);
+    if (destroySelf) Engine::Get().DestroyImmediate(gameObject());
+  }
+  void OnTriggerExit(Collider&) override { ++exits; }
+};
+DJ_REGISTER(ZoneBreaker) {}
+
 namespace {
 
 class TriggerTest : public PhysicsTest {
@@ -84,6 +98,29 @@ TEST_F(TriggerTest, ExitFiresWhenTheOtherSideGoesAway) {
     EXPECT_EQ(zoneLog->Count("TriggerStay:Visitor"), c.staysBeforeExit);
     if (visitor) engine.DestroyImmediate(visitor.get());
   }
+}
+
+TEST_F(TriggerTest, CallbacksThatDisableOrDestroyCollidersMidDeliveryAreSafe) {
+  // Two visitors enter in the same step; the first one's callback switches the zone off and
+  // destroys the first visitor outright.
+  SceneObject* a = scene().CreateObject("A");
+  a->AddComponent<BoxCollider>();
+  a->AddComponent<Rigidbody>()->isKinematic = true;
+  a->AddComponent<ZoneBreaker>()->destroySelf = true;
+  SceneObject* b = scene().CreateObject("B");
+  b->AddComponent<BoxCollider>();
+  b->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* breaker = b->AddComponent<ZoneBreaker>();
+  Step(3);
+  EXPECT_FALSE(zone->enabled());
+  EXPECT_EQ(zoneLog->Count("TriggerEnter:A") + zoneLog->Count("TriggerEnter:B"), 1);
+  EXPECT_LE(breaker->exits, 1);
+  // Back on: B enters and its breaker switches the zone off again, which ends the pair.
+  const int exitsBefore = breaker->exits;
+  zone->SetEnabled(true);
+  Step(2);
+  EXPECT_FALSE(zone->enabled());
+  EXPECT_EQ(breaker->exits, exitsBefore + 1);
 }
 
 TEST_F(TriggerTest, StaticCollidersInAStaticTriggerReportNothing) {
@@ -200,6 +237,23 @@ TEST_F(PhysicsTest, ChildCollidersReportToTheirObjectAndTheBodyObject) {
   ASSERT_FALSE(carLog->collisions.empty());
   EXPECT_EQ(carLog->collisions.front().thisCollider, bumper->GetComponent<BoxCollider>());
   EXPECT_EQ(bumper->GetComponent<BoxCollider>()->attachedRigidbody(), body);
+}
+
+TEST_F(PhysicsTest, ABodyKeptAcrossASceneLoadKeepsFalling) {
+  engine.RegisterSceneBuilder("Next", [](Scene& s) {
+    s.CreateObject("Floor")->AddComponent<BoxCollider>()->size = Vector3(20, 1, 20);
+    return true;
+  });
+  Rigidbody* b = DynamicSphere("Kept", Vector3(0, 20, 0));
+  engine.DontDestroyOnLoad(b->gameObject());
+  Step(5);
+  ASSERT_TRUE(engine.LoadScene("Next"));
+  Step(150);
+  // Worlds are per scene: the kept body moved to the persistent scene's world and kept falling
+  // there (the new scene's floor lives in the active scene's world).
+  EXPECT_EQ(b->gameObject()->scene(), &engine.persistentScene());
+  EXPECT_LT(b->transform().position().y, 0);
+  EXPECT_NEAR(b->velocity().y, -9.81f * 155 * 0.02f, 0.5f);
 }
 
 TEST_F(PhysicsTest, AStepsFixedUpdateRunsBeforeItsCallbacks) {

@@ -4,6 +4,7 @@
 
 #include "ChassisRig.h"
 #include "PhysicsTestScene.h"
+#include "platform/physics/ConfigurableJoint.h"
 
 namespace dj {
 namespace {
@@ -148,6 +149,45 @@ TEST_F(WheelTest, OnAKinematicBodyWheelsSpinAndSlipInPlace) {
   EXPECT_GT(c.rl().rpm(), 100);
   EXPECT_NEAR(c.fl().rpm(), 0, 1);
   EXPECT_EQ(c.root->transform().position(), at);
+}
+
+TEST_F(WheelTest, ATrailerOnItsOwnWheelsFollowsOnAJoint) {
+  const float h = ChassisSpec().RestHeight();
+  Chassis truck = Car(Vector3(0, h, 0));
+  // Trailer: 1000 kg box behind the truck, one axle at its rear, hitched 2.6 m ahead of its
+  // centre to a point 2.6 m behind the truck's centre.
+  SceneObject* t = scene().CreateObject("Trailer");
+  t->transform().SetPosition(Vector3(0, h, -5.2f));
+  t->AddComponent<BoxCollider>()->size = Vector3(1.8f, 1.0f, 3.6f);
+  auto* body = t->AddComponent<Rigidbody>();
+  body->mass = 1000;
+  body->SetCenterOfMass(Vector3(0, -0.5f, 0));
+  WheelCollider* axle[2];
+  for (int i = 0; i < 2; ++i) {
+    SceneObject* w = scene().CreateObject(i ? "TR" : "TL", &t->transform());
+    w->transform().SetLocalPosition(Vector3(i ? 0.8f : -0.8f, -0.5f, -1.2f));
+    axle[i] = w->AddComponent<WheelCollider>();
+    axle[i]->radius = 0.35f;
+    axle[i]->suspensionDistance = 0.2f;
+    axle[i]->suspensionSpring = {45000, 2500, 0.5f};
+  }
+  auto* hitch = t->AddComponent<ConfigurableJoint>();
+  hitch->connectedBody = truck.body;
+  hitch->anchor = Vector3(0, 0, 2.6f);
+  hitch->xMotion = hitch->yMotion = hitch->zMotion = ConfigurableJointMotion::Locked;
+  Step(50);
+  truck.SetMotor(0, 700);
+  Step(250);
+  EXPECT_GT(truck.ForwardSpeed(), 5);
+  EXPECT_NEAR(Vector3::Dot(body->velocity(), Vector3::forward()), truck.ForwardSpeed(), 0.2f);
+  const Vector3 a = t->transform().TransformPoint(Vector3(0, 0, 2.6f));
+  const Vector3 b = truck.root->transform().TransformPoint(Vector3(0, 0, -2.6f));
+  EXPECT_LT(Vector3::Distance(a, b), 0.05f);
+  for (WheelCollider* w : axle) {
+    EXPECT_TRUE(w->isGrounded());
+    EXPECT_NEAR(w->rpm() * 2 * 3.14159265f / 60 * 0.35f, truck.ForwardSpeed(), 0.3f);
+  }
+  EXPECT_GT(t->transform().up().y, 0.99f);
 }
 
 TEST_F(WheelTest, AWheelWithoutABodyDoesNothing) {

@@ -61,6 +61,12 @@ void PhysicsWorldImpl::WriteBack() {
     if (!b->inBullet) continue;
     btRigidBody* rb = b->rb.get();
     if (b->kinematic) continue;
+    if (!rb->isActive() && b->havePose) {
+      // Asleep: the pose is unchanged, and so is the transform.
+      b->prevPos = b->currPos;
+      b->prevRot = b->currRot;
+      continue;
+    }
     Rigidbody* r = b->body;
     // Angular speed limit.
     const float maxW = std::max(r->maxAngularVelocity, 0.0f);
