@@ -49,6 +49,7 @@ TEST_F(WheelTest, GroundHitReportsTheSurfaceAndTheStaticLoad) {
     EXPECT_NEAR(hit.point.y, 0, 1e-4f);
     EXPECT_NEAR(hit.force, 375 * 9.81f, 5);
     EXPECT_NEAR(w->sprungMass(), 375, 0.01f);
+    EXPECT_EQ(w->attachedRigidbody(), c.body);
     // Resting at targetPosition: half of the 0.2 m travel.
     EXPECT_NEAR(w->suspensionExtension(), 0.1f, 1e-3f);
     EXPECT_NEAR(hit.forwardDir.z, 1, 1e-4f);

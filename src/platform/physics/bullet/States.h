@@ -48,7 +48,6 @@ struct ColliderState {
   Vector3 scale{1, 1, 1};   // lossy scale as built
   bool trigger = false;     // as built
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionShape> innerShape;  // scaled wrapper target (meshes)
   std::unique_ptr<ShapeData> data;
   BodyState* body = nullptr;
   Role role = Role::None;

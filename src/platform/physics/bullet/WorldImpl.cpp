@@ -226,6 +226,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* r, bool teardown) {
     }
   }
   ReleaseProxy(b);
+  for (WheelCollider* w : b->wheels) w->state_->body = nullptr;
   std::erase(bodies_, b);
   r->state_ = nullptr;
   r->world_ = nullptr;
@@ -317,7 +318,9 @@ void PhysicsWorldImpl::Rebind() {
   }
   for (BodyState* b : bodies_) b->wheels.clear();
   for (WheelCollider* w : wheels_) {
-    if (BodyState* b = FindBody(w)) b->wheels.push_back(w);
+    BodyState* b = FindBody(w);
+    w->state_->body = b;
+    if (b) b->wheels.push_back(w);
   }
   for (BodyState* b : bodies_) {
     // Bodies that carry wheels are driven every step and never sleep.
@@ -431,7 +434,6 @@ void PhysicsWorldImpl::Detach(ColliderState& c) {
   c.childIndex = -1;
   c.body = nullptr;
   c.shape.reset();
-  c.innerShape.reset();
   c.data.reset();
 }
 

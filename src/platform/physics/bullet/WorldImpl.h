@@ -88,7 +88,6 @@ class PhysicsWorldImpl {
   void PlaceFollower(ColliderState& c);
   void ComputeRelativePose(ColliderState& c);
   void RecordVersions(BodyState& b);
-  void DestroyColliderState(ColliderState* c);
   /// Ends every trigger and contact pair of a leaving collider (exit callbacks now).
   void EndPairsOf(ColliderState* c);
 
@@ -172,7 +171,6 @@ class PhysicsWorldImpl {
 
   // Scratch for the wheels (no allocation per step once grown).
   std::vector<wheel::WheelContact> wheelScratch_;
-  std::vector<WheelCollider*> wheelOrder_;
 };
 
 }  // namespace dj
