@@ -6,6 +6,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "vehicle/ZVK_CarControllerV4.h"
 #include "vehicle/ZVK_InputManager.h"
 #include "vehicle/ZVK_SceneManager.h"
@@ -80,6 +81,8 @@ void ZVK_MobileButtons::OnEnable() {
 void ZVK_MobileButtons::OnDisable() { ZVK_SceneManager::OnVehicleChanged.RemoveAll(this); }
 
 void ZVK_MobileButtons::Start() {
+  // Rects from the scene file are placed by the layout pass; place them now.
+  Canvas::ForceUpdateCanvases();
   if (brakeButton) orgBrakeButtonPos = brakeButton->transform().position();
   CheckMobileButtons();
 }
