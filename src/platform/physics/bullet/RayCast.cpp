@@ -225,7 +225,95 @@ struct Walker : btBroadphaseRayCallback {
   }
 };
 
+/// Collects candidate objects of a box query (up to a fixed number).
+struct Candidates : btBroadphaseAabbCallback {
+  static constexpr int kMax = 64;
+  const RayFilter& filter;
+  const btCollisionObject* objects[kMax];
+  int count = 0;
+  bool overflow = false;
+  explicit Candidates(const RayFilter& f) : filter(f) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!o || !filter.AcceptObject(o)) return true;
+    if (count == kMax) {
+      overflow = true;
+      return false;
+    }
+    objects[count++] = o;
+    return true;
+  }
+};
+
+/// Slab test of a segment against an axis-aligned box (cheap rejection).
+bool SegmentTouchesBox(const btVector3& from, const btVector3& to, const btVector3& mn, const btVector3& mx) {
+  float t0 = 0, t1 = 1;
+  const btVector3 d = to - from;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < kParallel) {
+      if (from[i] < mn[i] || from[i] > mx[i]) return false;
+      continue;
+    }
+    float a = (mn[i] - from[i]) / d[i], b = (mx[i] - from[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+void Consider(RayQuery& q, const btCollisionObject* o, int child, int triangle, float fraction, const btVector3& normal) {
+  if (q.found && fraction >= q.hit.fraction) return;
+  if (!q.filter->AcceptHit(o, child)) return;
+  q.hit.object = o;
+  q.hit.childIndex = child;
+  q.hit.triangle = triangle;
+  q.hit.fraction = fraction;
+  q.hit.normal = normal;
+  q.found = true;
+}
+
 }  // namespace
+
+void CastRays(btCollisionWorld& world, RayQuery* rays, int count, const RayFilter& objects) {
+  if (count <= 0) return;
+  btVector3 mn = rays[0].from, mx = rays[0].from;
+  for (int i = 0; i < count; ++i) {
+    rays[i].found = false;
+    mn.setMin(rays[i].from);
+    mn.setMin(rays[i].to);
+    mx.setMax(rays[i].from);
+    mx.setMax(rays[i].to);
+  }
+  Candidates found(objects);
+  world.getBroadphase()->aabbTest(mn, mx, found);
+  if (found.overflow) {
+    // A crowded spot: cast each ray on its own.
+    for (int i = 0; i < count; ++i) rays[i].found = CastRay(world, rays[i].from, rays[i].to, *rays[i].filter, rays[i].hit);
+    return;
+  }
+  for (int c = 0; c < found.count; ++c) {
+    const btCollisionObject* o = found.objects[c];
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& tx = o->getWorldTransform();
+    for (int i = 0; i < count; ++i) {
+      RayQuery& q = rays[i];
+      if (proxy && !SegmentTouchesBox(q.from, q.to, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      float f;
+      btVector3 n;
+      int tri;
+      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* comp = static_cast<const btCompoundShape*>(shape);
+        for (int k = 0; k < comp->getNumChildShapes(); ++k)
+          if (TestShape(q.from, q.to, comp->getChildShape(k), tx * comp->getChildTransform(k), o, f, n, tri)) Consider(q, o, k, -1, f, n);
+      } else if (TestShape(q.from, q.to, shape, tx, o, f, n, tri)) {
+        Consider(q, o, -1, tri, f, n);
+      }
+    }
+  }
+}
 
 bool CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RayFilter& filter, RayHit& nearest,
              std::vector<RayHit>* all) {

@@ -32,4 +32,16 @@ class RayFilter {
 bool CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to, const RayFilter& filter, RayHit& nearest,
              std::vector<RayHit>* all = nullptr);
 
+/// One of several short rays cast together (a vehicle's wheel probes).
+struct RayQuery {
+  btVector3 from, to;
+  const RayFilter* filter = nullptr;  ///< decides the hits of this ray
+  RayHit hit;
+  bool found = false;
+};
+
+/// Casts `count` rays with one broadphase query over their joint bounds; `objects` decides
+/// which objects are candidates for all of them. No allocation.
+void CastRays(btCollisionWorld& world, RayQuery* rays, int count, const RayFilter& objects);
+
 }  // namespace dj

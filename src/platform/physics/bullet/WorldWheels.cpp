@@ -25,10 +25,11 @@ constexpr float kBumpStopMaxSpeed = 2.0f;  // m/s
 
 /// The wheel's ground probe: nearest non-trigger collider that is not part of its vehicle.
 struct WheelRayFilter : RayFilter {
-  const PhysicsWorldImpl* world;
-  const BodyState* ownRoot;
-  int layer;
+  const PhysicsWorldImpl* world = nullptr;
+  const BodyState* ownRoot = nullptr;
+  int layer = 0;
   LayerMask exclude;
+  WheelRayFilter() = default;
   WheelRayFilter(const PhysicsWorldImpl* w, const BodyState* root, int l, LayerMask ex) : world(w), ownRoot(root), layer(l), exclude(ex) {}
 
   bool AcceptObject(const btCollisionObject* o) const override {
@@ -110,6 +111,26 @@ void PhysicsWorldImpl::StepWheelsOfBody(BodyState& b, float dt) {
   Vector3 force = FromBt(rb->getTotalForce()) + gravity * b.mass;
   Vector3 torque = FromBt(rb->getTotalTorque());
 
+  // Ground probes, cast together: each starts one radius above the top of the travel, so
+  // ground that has come through the top of the travel is still found (and pushed out by
+  // the bump stop).
+  RayQuery rays[kMaxWheelsPerBody];
+  WheelRayFilter filters[kMaxWheelsPerBody];
+  for (int i = 0; i < count; ++i) {
+    WheelCollider& w = *b.wheels[static_cast<size_t>(i)];
+    WheelFrame& f = frames[i];
+    const float radius = std::max(w.radius, 1e-3f);
+    const float travel = std::max(w.suspensionDistance, 0.0f);
+    const Quaternion wheelRot = bodyRot * f.localRot;
+    f.top = bodyPos + bodyRot * f.localTop;
+    f.up = wheelRot * Vector3::up();
+    filters[i] = WheelRayFilter(this, b.root, w.gameObject()->layer(), w.excludeLayers);
+    rays[i].from = ToBt(f.top + f.up * radius);
+    rays[i].to = ToBt(f.top - f.up * (travel + radius));
+    rays[i].filter = &filters[i];
+  }
+  CastRays(*world_, rays, count, filters[0]);
+
   for (int i = 0; i < count; ++i) {
     WheelCollider& w = *b.wheels[static_cast<size_t>(i)];
     WheelFrame& f = frames[i];
@@ -129,22 +150,17 @@ void PhysicsWorldImpl::StepWheelsOfBody(BodyState& b, float dt) {
 
     // The wheel's pose relative to the body, carried onto the body's physics pose.
     const Quaternion wheelRot = bodyRot * f.localRot;
-    f.top = bodyPos + bodyRot * f.localTop;
-    f.up = wheelRot * Vector3::up();
     const Quaternion steered = wheelRot * Quaternion::AngleAxis(w.steerAngle, Vector3::up());
     const Vector3 fwd = steered * Vector3::forward();
     const Vector3 right = steered * Vector3::right();
 
-    // The probe starts one radius above the top of the travel, so ground that has come
-    // through the top of the travel is still found (and pushed out by the bump stop).
-    WheelRayFilter filter(this, b.root, w.gameObject()->layer(), w.excludeLayers);
-    const float lift = radius;
-    const float probe = travel + radius + lift;
-    RayHit hit;
-    if (!CastRay(*world_, ToBt(f.top + f.up * lift), ToBt(f.top - f.up * (travel + radius)), filter, hit)) {
+    if (!rays[i].found) {
       f.extension = travel;
       continue;
     }
+    const RayHit& hit = rays[i].hit;
+    const float lift = radius;
+    const float probe = travel + radius + lift;
     const float dist = hit.fraction * probe - lift;
     f.extension = std::clamp(dist - radius, 0.0f, travel);
     f.contact = f.top - f.up * dist;
