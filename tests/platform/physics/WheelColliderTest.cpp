@@ -74,6 +74,24 @@ TEST_F(WheelTest, TheProbeIgnoresItsOwnVehicleAndTriggers) {
   EXPECT_NEAR(c.root->transform().position().y, ChassisSpec().RestHeight(), 0.01f);
 }
 
+TEST_F(WheelTest, APartThatFallsOffTheVehicleBecomesGroundForItsWheels) {
+  Chassis c = Car();
+  Step(20);
+  // A body of the car's own (a loose panel) right under the front-left wheel.
+  SceneObject* panel = scene().CreateObject("Panel", &c.root->transform());
+  panel->transform().SetPosition(c.fl().transform().position() - Vector3(0, 0.5f, 0));
+  panel->AddComponent<BoxCollider>()->size = Vector3(0.5f, 0.1f, 0.5f);
+  panel->AddComponent<Rigidbody>()->isKinematic = true;
+  Step(5);
+  WheelHit hit;
+  ASSERT_TRUE(c.fl().GetGroundHit(hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
+  panel->transform().SetParent(nullptr);
+  Step(2);
+  ASSERT_TRUE(c.fl().GetGroundHit(hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Panel");
+}
+
 TEST_F(WheelTest, RpmIsSignedByTheDirectionOfRolling) {
   for (float speed : {5.0f, -5.0f}) {
     SCOPED_TRACE(speed);

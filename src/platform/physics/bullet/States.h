@@ -71,6 +71,7 @@ struct BodyState {
   std::vector<WheelCollider*> wheels;
   BodyState* root = this;                 // top-most body above (itself when none)
   int depth = 0;
+  const Transform* parent = nullptr;      // the object's parent when last bound
   Vector3 comLocal;                       // object-local centre of mass
   Vector3 comOffset;                      // the same scaled to metres (body axes)
   Vector3 inertia{1, 1, 1};

@@ -296,6 +296,7 @@ void PhysicsWorldImpl::Rebind() {
   bindingsDirty_ = false;
   for (BodyState* b : bodies_) {
     int depth = 0;
+    b->parent = b->body->transform().parent();
     for (Transform* t = b->body->transform().parent(); t; t = t->parent()) ++depth;
     b->depth = depth;
     b->root = b;
@@ -816,6 +817,10 @@ void PhysicsWorldImpl::Sync(float dt) {
   for (ColliderState* c : colliders_) {
     // A re-parented collider may now belong to another body.
     if (c->collider->transform().version() != c->expectedVersion && FindBody(c->collider) != c->body) bindingsDirty_ = true;
+  }
+  for (BodyState* b : bodies_) {
+    // A re-parented body changes vehicle (and the order poses are written back in).
+    if (b->body->transform().parent() != b->parent) bindingsDirty_ = true;
   }
   if (bindingsDirty_) Rebind();
   for (BodyState* b : bodies_) SyncBodyFields(*b);
