@@ -110,6 +110,8 @@ void ZVK_SceneManager::OnDestroy() {
 void ZVK_SceneManager::Start() { StartSequence(GetAllTerrains()); }
 
 void ZVK_SceneManager::Update() {
+  // A camera created after the manager (later in the scene file) is picked up here.
+  if (!activeMainCamera) activeMainCamera = Camera::main();
   ZVK_CarControllerV4* active = activePlayerVehicle.get();
   if (active && active != lastActivePlayerVehicle.get()) OnVehicleChanged.Raise();
   lastActivePlayerVehicle = active;
