@@ -198,6 +198,27 @@ TEST_F(PhysicsTest, DisabledBodyLeavesItsCollidersStatic) {
   EXPECT_NEAR(b->transform().position().y, 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsTest, ContinuousDetectionStopsFastSmallBodiesAtThinWalls) {
+  Physics::SetGravity(Vector3());
+  struct Case {
+    CollisionDetectionMode mode;
+    bool stopped;
+  };
+  const Case cases[] = {{CollisionDetectionMode::Discrete, false}, {CollisionDetectionMode::Continuous, true}};
+  float y = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    StaticBox("Wall", Vector3(0, y, 5), Vector3(4, 4, 0.1f));
+    Rigidbody* shot = DynamicSphere("Shot", Vector3(0, y, 0), 0.1f, 0.05f);
+    shot->collisionDetectionMode = c.mode;
+    Step();
+    shot->SetVelocity(Vector3(0, 0, 300));  // 6 m per step
+    Step(3);
+    EXPECT_EQ(shot->transform().position().z < 5, c.stopped);
+    y += 10;
+  }
+}
+
 TEST_F(PhysicsTest, SleepStopsABodyUntilWoken) {
   Rigidbody* b = DynamicSphere("Ball", Vector3(0, 10, 0));
   Step();

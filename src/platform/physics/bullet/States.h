@@ -90,6 +90,7 @@ struct BodyState {
   Quaternion kinRot;
   bool haveKinPose = false;
   Vector3 preStepVelocity;                // for collision reports
+  btVector3 preStepCom{0, 0, 0};          // for continuous collision detection
   std::unique_ptr<btRigidBody> proxy;     // mirror for joints that must not pull this body
   std::unique_ptr<btEmptyShape> proxyShape;
   int proxyUsers = 0;

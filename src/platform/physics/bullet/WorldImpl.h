@@ -93,6 +93,9 @@ class PhysicsWorldImpl {
 
   // Step parts (WorldStep.cpp, WorldWheels.cpp, WorldJoints.cpp, WorldEvents.cpp).
   void WriteBack();
+  /// Continuous detection for bodies that ask for it: a body that moved further than its
+  /// threshold this step is put back where a swept sphere first touched something.
+  void SweepFastBody(BodyState& b);
   void StepWheels(float dt);
   void StepWheelsOfBody(BodyState& b, float dt);
   void SyncJoints();

@@ -21,6 +21,7 @@ void PhysicsWorldImpl::Step(float dt) {
   UpdateProxies();
   for (BodyState* b : bodies_) {
     b->preStepVelocity = FromBt(b->rb->getLinearVelocity());
+    b->preStepCom = b->rb->getCenterOfMassPosition();
     if (b->kinematic || !b->inBullet) continue;
     Rigidbody* r = b->body;
     if (r->drag > 0) b->rb->setLinearVelocity(b->rb->getLinearVelocity() / (1.0f + r->drag * dt));
@@ -68,6 +69,7 @@ void PhysicsWorldImpl::WriteBack() {
       continue;
     }
     Rigidbody* r = b->body;
+    if (b->ccd != CollisionDetectionMode::Discrete) SweepFastBody(*b);
     // Angular speed limit.
     const float maxW = std::max(r->maxAngularVelocity, 0.0f);
     const btVector3 w = rb->getAngularVelocity();
@@ -95,6 +97,47 @@ void PhysicsWorldImpl::WriteBack() {
     }
     RecordVersions(*b);
   }
+}
+
+namespace {
+/// The first thing a fast body's swept sphere touches (not itself, triggers or excluded pairs).
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  const PhysicsWorldImpl& world;
+  const btCollisionObject* self;
+  btVector3 motion;
+  SweepCallback(const PhysicsWorldImpl& w, const btCollisionObject* me, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), world(w), self(me), motion(to - from) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!o || o == self || PhysicsWorldImpl::BodyOf(o) == PhysicsWorldImpl::BodyOf(self)) return false;
+    if (!o->hasContactResponse()) return false;  // triggers
+    return world.PairAllowed(self, o);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(motion) >= 0) return m_closestHitFraction;  // moving away from it
+    return ClosestConvexResultCallback::addSingleResult(r, true);
+  }
+};
+}  // namespace
+
+void PhysicsWorldImpl::SweepFastBody(BodyState& b) {
+  btRigidBody* rb = b.rb.get();
+  const btVector3 to = rb->getCenterOfMassPosition();
+  const btVector3 motion = to - b.preStepCom;
+  const float threshold = rb->getCcdMotionThreshold();
+  if (threshold <= 0 || motion.length2() <= threshold * threshold) return;
+  btSphereShape sphere(std::max(rb->getCcdSweptSphereRadius(), 0.001f));
+  SweepCallback cb(*this, rb, b.preStepCom, to);
+  const btTransform a(btQuaternion::getIdentity(), b.preStepCom), z(btQuaternion::getIdentity(), to);
+  world_->convexSweepTest(&sphere, a, z, cb, 0);
+  if (!cb.hasHit() || cb.m_closestHitFraction >= 1) return;
+  // Back to where it touched; next step's contact stops it.
+  btTransform wt = rb->getWorldTransform();
+  wt.setOrigin(b.preStepCom + motion * cb.m_closestHitFraction);
+  rb->setWorldTransform(wt);
+  rb->setInterpolationWorldTransform(wt);
+  world_->updateSingleAabb(rb);
 }
 
 void PhysicsWorldImpl::Interpolate(float alpha) {
