@@ -92,6 +92,27 @@ TEST_F(WheelTest, APartThatFallsOffTheVehicleBecomesGroundForItsWheels) {
   EXPECT_EQ(hit.collider->gameObject()->name(), "Panel");
 }
 
+TEST_F(WheelTest, ABrakedCarRidesAlongOnAMovingPlatform) {
+  // A kinematic deck 0.5 m high moving sideways at 2 m/s carries a parked car with it.
+  SceneObject* deck = scene().CreateObject("Deck");
+  deck->transform().SetPosition(Vector3(0, 0.25f, 0));
+  deck->AddComponent<BoxCollider>()->size = Vector3(30, 0.5f, 30);
+  deck->AddComponent<Rigidbody>()->isKinematic = true;
+  Chassis c = Car(Vector3(0, 0.5f + ChassisSpec().RestHeight(), 0));
+  c.SetBrake(1000);
+  Step(50);
+  for (int i = 0; i < 100; ++i) {
+    deck->transform().SetPosition(deck->transform().position() + Vector3(0.04f, 0, 0));
+    Step();
+  }
+  EXPECT_NEAR(c.body->velocity().x, 2, 0.05f);
+  EXPECT_NEAR(c.root->transform().position().x, deck->transform().position().x, 0.3f);
+  WheelHit hit;
+  ASSERT_TRUE(c.fl().GetGroundHit(hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Deck");
+  EXPECT_NEAR(hit.sidewaysSlip, 0, 0.01f);
+}
+
 TEST_F(WheelTest, RpmIsSignedByTheDirectionOfRolling) {
   for (float speed : {5.0f, -5.0f}) {
     SCOPED_TRACE(speed);
