@@ -1,4 +1,4 @@
-// PhysicsWorldImpl, part 3: which pairs may touch, gathering trigger overlaps and contacts
+// PhysicsWorldImpl — which pairs may touch, gathering trigger overlaps and contacts
 // from Bullet's manifolds after a step, and delivering enter / stay / exit callbacks.
 //
 // Receivers: a callback goes to the enabled components of the collider's own object and,

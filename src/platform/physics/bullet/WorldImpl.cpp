@@ -1,4 +1,4 @@
-// PhysicsWorldImpl, part 1: the Bullet world, registration of colliders, bodies and joints,
+// PhysicsWorldImpl — the Bullet world, registration of colliders, bodies and joints,
 // binding colliders to bodies, building shapes and syncing edits before a step.
 #include "platform/physics/bullet/WorldImpl.h"
 

@@ -1,4 +1,4 @@
-// PhysicsWorldImpl, part 6: joints as Bullet six-degree-of-freedom constraints, rebuilt when
+// PhysicsWorldImpl — joints as Bullet six-degree-of-freedom constraints, rebuilt when
 // their bodies, anchors or axes change and re-limited when their motions change; mirrors of
 // bodies that must not feel a joint (connected mass scale 0); broken joints.
 #include <algorithm>

@@ -1,4 +1,4 @@
-// PhysicsWorldImpl, part 4: ray, sphere-sweep and sphere-overlap queries with layer masks
+// PhysicsWorldImpl — ray, sphere-sweep and sphere-overlap queries with layer masks
 // and trigger filtering.
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// PhysicsWorldImpl, part 2: one physics step (sync, wheels, drag, Bullet, write-back, events)
+// PhysicsWorldImpl — one physics step (sync, wheels, drag, Bullet, write-back, events)
 // and the interpolated poses shown between steps.
 #include <algorithm>
 #include <cmath>

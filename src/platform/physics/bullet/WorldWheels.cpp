@@ -1,4 +1,4 @@
-// PhysicsWorldImpl, part 5: the wheel colliders of each body. Per step and body: probe the
+// PhysicsWorldImpl — the wheel colliders of each body. Per step and body: probe the
 // ground under every wheel, compute the suspension forces, hand everything to the vehicle
 // solver, then apply suspension, tyre and bump-stop forces to the body (and the reactions to
 // a ground body) and store each wheel's state.
