@@ -23,18 +23,16 @@ constexpr const char* kRigScene = R"({"objects": [
 
 using ChaseCameraOnTestTrack = CameraFixture;
 
-TEST_F(ChaseCameraOnTestTrack, RigFromTheSceneFileFollowsThePlayerCarAsItDrivesAndTurns) {
+TEST_F(ChaseCameraOnTestTrack, RigOfTheDocsLoadsCleanlyAndAnnouncesItself) {
   AudioLoaders::Register();
   InstallSceneFiles(engine);
-  ASSERT_TRUE(engine.LoadSceneNow("TestTrack"));
-  LogCapture log;  // the rig's own load is clean
+  LogCapture log;
   SceneObject* announced = nullptr;
   ZVK_Camera::OnCameraSpawned.Add([&](SceneObject* o) { announced = o; }, this);
   ASSERT_TRUE(SceneFile::LoadText(scene(), kRigScene, "rig"));
   ZVK_Camera::OnCameraSpawned.RemoveAll(this);
   EXPECT_EQ(log.Count(Log::Level::Error), 0);
   EXPECT_EQ(log.Count(Log::Level::Warning), 0);
-
   ZVK_Camera* cam = FindObjectOfType<ZVK_Camera>();
   ASSERT_NE(cam, nullptr);
   ASSERT_NE(cam->actualCamera.get(), nullptr);
@@ -42,13 +40,21 @@ TEST_F(ChaseCameraOnTestTrack, RigFromTheSceneFileFollowsThePlayerCarAsItDrivesA
   EXPECT_EQ(cam->pivot->name(), "Pivot");
   EXPECT_NE(cam->actualCamera->gameObject()->GetComponent<AudioListener>(), nullptr);
   EXPECT_EQ(ZVK_MainCameraProvider::MainCamera(), cam->actualCamera.get());
+}
 
-  // What the scene manager does when the spawned car becomes the player's.
-  ZVK_CarControllerV4::OnZVKPlayerSpawned.Add([cam](ZVK_CarControllerV4* v) { cam->SetTarget(v); }, this);
+TEST_F(ChaseCameraOnTestTrack, TrackRigFollowsThePlayerCarAsItDrivesAndTurns) {
+  AudioLoaders::Register();
+  InstallSceneFiles(engine);
+  LogCapture log;
+  ASSERT_TRUE(engine.LoadSceneNow("TestTrack"));
+  ZVK_Camera* cam = FindObjectOfType<ZVK_Camera>();
+  ASSERT_NE(cam, nullptr);
+  ASSERT_NE(cam->actualCamera.get(), nullptr);
+  // The scene manager hands the spawned player car to the camera at the end of its frame.
   ZVK_CarControllerV4* car = engine.FindWithTag("Player")->GetComponent<ZVK_CarControllerV4>();
   Step(1);
-  ZVK_CarControllerV4::OnZVKPlayerSpawned.RemoveAll(this);
   ASSERT_EQ(cam->cameraTarget.playerVehicle.get(), car);
+  EXPECT_EQ(log.Count(Log::Level::Error), 0);
 
   ZVK_Inputs& input = ZVK_InputManager::Instance()->inputs;
   auto expectBehindAndLooking = [&](const char* leg) {

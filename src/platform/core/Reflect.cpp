@@ -57,6 +57,7 @@ bool ReadRecord(const TypeInfo& type, void* d, const Json& j, ReadContext& c) {
     return false;
   }
   bool ok = true;
+  if (c.fieldPath.empty()) c.fieldPath.push_back(type.name);  // read outside any file
   for (auto it = j.begin(); it != j.end(); ++it) {
     const FieldInfo* f = type.FindField(it.key());
     std::string& back = c.fieldPath.back();

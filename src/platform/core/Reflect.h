@@ -250,6 +250,7 @@ template <class T> struct FieldTraits<std::vector<T>> {
     if (!j.is_array()) { reflect_detail::TypeMismatch(c, "a list", j); return false; }
     std::vector<T> out(j.size());
     bool ok = true;
+    if (c.fieldPath.empty()) c.fieldPath.emplace_back();  // read outside any file
     for (size_t i = 0; i < j.size(); ++i) {
       if (i < d.size()) out[i] = d[i];
       std::string& back = c.fieldPath.back();
