@@ -12,14 +12,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "vehicle/ZVK_InputManager.h"
-#include "vehicle/ZVK_Reflect.h"
 #include "vehicle/ZVK_SceneManager.h"
 #include "vehicle/ZVK_Settings.h"
 #include "vehicle/ZVK_WheelCollider.h"
 
 namespace dj {
 
-ZVK_REGISTER_NESTED_RECORD(ZVK_CarControllerV4, Gear, "ZVK_CarControllerV4.Gear") {
+DJ_REGISTER_NESTED_RECORD(ZVK_CarControllerV4, Gear, "ZVK_CarControllerV4.Gear") {
   t.Field("maxRatio", &ZVK_CarControllerV4::Gear::maxRatio);
   t.Field("maxSpeed", &ZVK_CarControllerV4::Gear::maxSpeed);
   t.Field("targetSpeedForNextGear", &ZVK_CarControllerV4::Gear::targetSpeedForNextGear);

@@ -2,12 +2,11 @@
 #include "vehicle/ZVK_GroundMaterials.h"
 
 #include "platform/core/Log.h"
-#include "vehicle/ZVK_Reflect.h"
 #include "vehicle/ZVK_SettingsAsset.h"
 
 namespace dj {
 
-ZVK_REGISTER_NESTED_RECORD(ZVK_GroundMaterials, GroundMaterialFrictions, "ZVK_GroundMaterials.GroundMaterialFrictions") {
+DJ_REGISTER_NESTED_RECORD(ZVK_GroundMaterials, GroundMaterialFrictions, "ZVK_GroundMaterials.GroundMaterialFrictions") {
   using G = ZVK_GroundMaterials::GroundMaterialFrictions;
   t.Field("groundMaterial", &G::groundMaterial);
   t.Field("forwardStiffness", &G::forwardStiffness);
@@ -21,11 +20,11 @@ ZVK_REGISTER_NESTED_RECORD(ZVK_GroundMaterials, GroundMaterialFrictions, "ZVK_Gr
   t.Field("deflate", &G::deflate);
 }
 
-ZVK_REGISTER_NESTED_RECORD(ZVK_GroundMaterials, SplatmapIndexes, "ZVK_GroundMaterials.SplatmapIndexes") {
+DJ_REGISTER_NESTED_RECORD(ZVK_GroundMaterials, SplatmapIndexes, "ZVK_GroundMaterials.SplatmapIndexes") {
   t.Field("index", &ZVK_GroundMaterials::SplatmapIndexes::index);
 }
 
-ZVK_REGISTER_NESTED_RECORD(ZVK_GroundMaterials, TerrainFrictions, "ZVK_GroundMaterials.TerrainFrictions") {
+DJ_REGISTER_NESTED_RECORD(ZVK_GroundMaterials, TerrainFrictions, "ZVK_GroundMaterials.TerrainFrictions") {
   t.Field("groundMaterial", &ZVK_GroundMaterials::TerrainFrictions::groundMaterial);
   t.Field("splatmapIndexes", &ZVK_GroundMaterials::TerrainFrictions::splatmapIndexes);
 }

@@ -4,12 +4,11 @@
 
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/render/Material.h"
-#include "vehicle/ZVK_Reflect.h"
 #include "vehicle/ZVK_SettingsAsset.h"
 
 namespace dj {
 
-ZVK_REGISTER_NESTED_RECORD(ZVK_Settings, BehaviorType, "ZVK_Settings.BehaviorType") {
+DJ_REGISTER_NESTED_RECORD(ZVK_Settings, BehaviorType, "ZVK_Settings.BehaviorType") {
   using B = ZVK_Settings::BehaviorType;
   t.Field("behaviorName", &B::behaviorName);
   t.Field("steeringHelper", &B::steeringHelper);
