@@ -1,9 +1,13 @@
 // Render benchmarks on llvmpipe through SDL's offscreen driver (2 rasteriser threads):
 //   render_frame_ms_llvmpipe       one 1280x720 frame of a 20,000-triangle scene lit by
-//                                  8 lights (sun with shadows + 7 point/spot), median ms
+//                                  8 lights (sun with shadows + 7 point/spot), median ms,
+//                                  at the level the game starts at on a software renderer
+//   render_frame_ms_llvmpipe_high  the same frame at "High" (a desktop GPU's default)
 //   cold_start_to_first_frame_ms   window/context creation to the first finished frame,
 //                                  measured in a fresh child process each time
-// DJ_BENCH_SCREENSHOT=path saves the benchmark scene as PNG (to look at it).
+// DJ_BENCH_QUALITY=<level index> replaces the starting level of the first; each reports
+// render_frame_cpu_ms_llvmpipe (process CPU per frame: steadier than the wall clock on a
+// busy machine). DJ_BENCH_SCREENSHOT=path saves the benchmark scene as PNG.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -12,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,6 +37,14 @@ extern char** environ;
 
 namespace {
 using namespace dj;
+
+/// CPU time of the whole process (main thread + llvmpipe's rasteriser threads), ms. On a
+/// machine shared with other work this moves far less than the wall clock.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -116,7 +129,8 @@ RenderModule::Options BenchOptions() {
   return o;
 }
 
-void RenderFrame(benchmark::State& state) {
+/// `level` < 0: the starting level the module picks (or DJ_BENCH_QUALITY).
+void RenderFrame(benchmark::State& state, int level) {
   SetUpEnv();
   auto module = RenderModule::Create(BenchOptions());
   if (!module->hasGpu()) {
@@ -126,15 +140,21 @@ void RenderFrame(benchmark::State& state) {
   Engine engine;
   engine.AddModule(module.get());
   RenderSettings::Reset();
-  if (const char* q = std::getenv("DJ_BENCH_QUALITY")) QualitySettings::SetQualityLevel(std::atoi(q));
+  if (level >= 0) QualitySettings::SetQualityLevel(level);
+  else if (const char* q = std::getenv("DJ_BENCH_QUALITY")) QualitySettings::SetQualityLevel(std::atoi(q));
   BenchScene scene;
   scene.Build(engine.activeScene());
   for (int i = 0; i < 3; ++i) engine.Tick(1.0 / 60);  // warm up: uploads, shader compiles
   module->WaitForGpu();
+  const double cpu0 = ProcessCpuMs();
   for (auto _ : state) {
     engine.Tick(1.0 / 60);
     module->WaitForGpu();
   }
+  if (state.iterations() > 0)
+    state.counters[level == 3 ? "render_frame_cpu_ms_llvmpipe_high" : "render_frame_cpu_ms_llvmpipe"] =
+        (ProcessCpuMs() - cpu0) / state.iterations();
+  state.SetLabel(QualitySettings::current().name);
   state.counters["triangles"] = scene.triangles;
   state.counters["draw_calls"] = module->stats().drawCalls;
   if (const char* shot = std::getenv("DJ_BENCH_SCREENSHOT")) module->SaveScreenshot(shot);
@@ -200,7 +220,8 @@ void ColdStart(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--cold-start-child") == 0) return ColdStartChild();
-  benchmark::RegisterBenchmark("render_frame_ms_llvmpipe", RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("render_frame_ms_llvmpipe", RenderFrame, -1)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("render_frame_ms_llvmpipe_high", RenderFrame, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("cold_start_to_first_frame_ms", ColdStart)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()

@@ -11,16 +11,18 @@ StaticEvent<int> QualitySettings::onChanged;
 
 namespace {
 int gLevel = 3;  // "High"
+bool gChosen = false;
 }
 
 const std::vector<QualitySettings::Level>& QualitySettings::levels() {
-  // Per-pixel lights cost llvmpipe about 4 ms each over a 1280x720 frame, so the middle
-  // levels shade two per pixel and the rest per vertex.
+  // Per-pixel lights cost llvmpipe about 5 ms each over a 1280x720 frame (2 threads), so
+  // the middle levels shade one or two per pixel; per-vertex lights cost next to nothing
+  // anywhere, so every level takes all 8 (the show lights stay visible at Very Low).
   //     name        scale shadows res  dist particles pixel all fog  soft
   static const std::vector<Level> kLevels = {
-      {"Very Low", 0.5f, false, 512, 30, 0.25f, 0, 2, false, false},
-      {"Low", 0.75f, false, 512, 40, 0.5f, 1, 4, true, false},
-      {"Medium", 1.0f, true, 1024, 50, 0.75f, 1, 6, true, false},
+      {"Very Low", 0.5f, false, 512, 30, 0.25f, 0, 8, false, false},
+      {"Low", 0.75f, false, 512, 40, 0.5f, 1, 8, true, false},
+      {"Medium", 1.0f, true, 1024, 50, 0.75f, 1, 8, true, false},
       {"High", 1.0f, true, 1024, 60, 1.0f, 2, 8, true, false},
       {"Very High", 1.0f, true, 2048, 80, 1.0f, 4, 8, true, true},
       {"Ultra", 1.0f, true, 2048, 120, 1.5f, 8, 8, true, true},
@@ -37,6 +39,7 @@ std::vector<std::string> QualitySettings::names() {
 int QualitySettings::GetQualityLevel() { return gLevel; }
 
 void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
+  gChosen = true;
   const int n = static_cast<int>(levels().size());
   if (index < 0 || index >= n) {
     Log::Warning("Render", "Quality level " + std::to_string(index) + " out of range 0.." + std::to_string(n - 1));
@@ -48,5 +51,13 @@ void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
 }
 
 const QualitySettings::Level& QualitySettings::current() { return levels()[gLevel]; }
+
+void QualitySettings::SetDefaultLevel(int index) {
+  if (gChosen) return;
+  SetQualityLevel(index, true);
+  gChosen = false;  // still only a default
+}
+
+bool QualitySettings::levelChosen() { return gChosen; }
 
 }  // namespace dj

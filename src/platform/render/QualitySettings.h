@@ -34,6 +34,14 @@ class QualitySettings {
   /// now rather than at its next use (both give the same frames).
   static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
   static const Level& current();
+  /// The level a software rasteriser (llvmpipe) starts at: the highest that holds 60
+  /// frames per second there (see docs/render.md). "Very Low".
+  static constexpr int kSoftwareRendererDefault = 0;
+  /// Switches to `index` only while no level was chosen with SetQualityLevel: a starting
+  /// default for the device that a saved or user choice always overrides.
+  static void SetDefaultLevel(int index);
+  /// True once SetQualityLevel was called (with any index).
+  static bool levelChosen();
   /// Raised with the new index after a change.
   static StaticEvent<int> onChanged;
 };

@@ -85,6 +85,10 @@ std::unique_ptr<RenderModule> RenderModule::Create(const Options& o) {
     }
     if (!m->gpu_) Log::Error("Render", "OpenGL is not available; drawing nothing (null renderer)");
   }
+  if (m->gpu_ && o.softwareQualityDefault && !QualitySettings::levelChosen() && m->gpuInfo().software) {
+    QualitySettings::SetDefaultLevel(QualitySettings::kSoftwareRendererDefault);
+    Log::Info("Render", "Software renderer: starting at quality level \"" + QualitySettings::current().name + "\"");
+  }
   Screen::SetSize(m->width_, m->height_);
   Texture::InstallResourceLoader();
   gCurrent = m.get();

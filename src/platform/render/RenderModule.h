@@ -37,6 +37,9 @@ class RenderModule : public EngineModule {
     bool fullscreen = false;
     bool resizable = true;
     std::string title = "DJ Drive";
+    /// On a software rasteriser (llvmpipe...) start at
+    /// QualitySettings::kSoftwareRendererDefault unless a level was already chosen.
+    bool softwareQualityDefault = true;
   };
 
   /// Creates the module and its window/context. A GL backend that cannot start logs one

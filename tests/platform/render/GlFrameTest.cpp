@@ -1,6 +1,7 @@
 // Frames drawn by the GL backend through SDL's offscreen driver: a lit box under a spot
 // light with a text label, a render-texture camera shown on a quad and in the overlay,
-// and screenshots written as PNG.
+// screenshots written as PNG, the sun's shadow following its casters, and the starting
+// quality level on a software rasteriser.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
@@ -36,6 +38,9 @@ class GlFrame : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("LP_NUM_THREADS", "2", 0);  // CI has 2 cores
     module_ = RenderModule::Create(RenderModule::Backend::Offscreen, kW, kH).release();
+    startLevel_ = QualitySettings::GetQualityLevel();
+    // The frames below are checked at the level a desktop GPU starts at.
+    QualitySettings::SetQualityLevel(3);
   }
   static void TearDownTestSuite() {
     delete module_;
@@ -90,6 +95,7 @@ class GlFrame : public ::testing::Test {
   Color32 At(Vector3 screen) const { return At(screen.x, screen.y); }
 
   static RenderModule* module_;
+  static int startLevel_;  ///< the level right after the module was created
   std::unique_ptr<Engine> engine_;
   std::vector<std::unique_ptr<Material>> materials_;
   std::vector<std::function<void(Canvas2D&)>> overlays_;
@@ -98,6 +104,55 @@ class GlFrame : public ::testing::Test {
   int w_ = 0, h_ = 0;
 };
 RenderModule* GlFrame::module_ = nullptr;
+int GlFrame::startLevel_ = -1;
+
+TEST_F(GlFrame, SoftwareRendererStartsAtItsDefaultLevelUntilOneIsChosen) {
+  if (!module_->gpuInfo().software) GTEST_SKIP() << "hardware renderer: " << module_->gpuInfo().renderer;
+  EXPECT_EQ(startLevel_, QualitySettings::kSoftwareRendererDefault);
+  // A chosen level (saved preferences, the settings screen) is never overridden.
+  QualitySettings::SetQualityLevel(4);
+  QualitySettings::SetDefaultLevel(QualitySettings::kSoftwareRendererDefault);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 4);
+  QualitySettings::SetQualityLevel(3);
+}
+
+// The shadow map is kept while nothing that draws into it changes, so every change must
+// show: a moved caster takes its shadow along, a vanished one leaves none behind.
+TEST_F(GlFrame, SunShadowFollowsMovedAndRemovedCasters) {
+  Camera* cam = MainCamera({0, 8, -6}, {0, 0, 0});
+  Material* grey = Keep(std::make_unique<Material>(Material::Shader::Lit, Color(0.8f, 0.8f, 0.8f, 1)));
+  SceneObject* slab = Object("Slab", Geometry::Box({1.5f, 0.2f, 1.5f}), grey, {0, 3, 0});
+  SceneObject* ground = Object("Ground", Geometry::Plane(30, 30, 4), grey, {0, 0, 0});
+  ground->GetComponent<MeshRenderer>()->castShadows = false;  // the slab is the only caster
+  SceneObject* sunObj = engine_->activeScene().CreateObject("Sun");
+  sunObj->transform().SetEulerAngles({90, 0, 0});  // straight down
+  auto* sun = sunObj->AddComponent<Light>();
+  sun->type = Light::Type::Directional;
+  sun->shadows = Light::Shadows::Hard;
+  sun->intensity = 1;
+  const Vector3 under = cam->WorldToScreenPoint({0, 0, 0}), away = cam->WorldToScreenPoint({-3, 0, 1});
+  struct Step {
+    const char* what;
+    Vector3 slabAt;
+    bool active;
+    bool shadowed;
+  };
+  const Step steps[] = {
+      {"slab over the point", {0, 3, 0}, true, true},
+      {"slab moved aside", {6, 3, 0}, true, false},
+      {"slab back", {0, 3, 0}, true, true},
+      {"slab gone", {0, 3, 0}, false, false},
+  };
+  for (const Step& s : steps) {
+    slab->transform().SetPosition(s.slabAt);
+    slab->SetActive(s.active);
+    Frame();
+    const int lit = At(away).g, here = At(under).g;
+    EXPECT_GT(lit, 120) << s.what;
+    if (s.shadowed) EXPECT_LT(here, lit / 2) << s.what;
+    else EXPECT_NEAR(here, lit, 12) << s.what;
+  }
+}
 
 TEST_F(GlFrame, LitBoxSpotLightAndLabelShowExpectedColours) {
   Camera* cam = MainCamera({0, 3, -7}, {0, 0.5f, 0});

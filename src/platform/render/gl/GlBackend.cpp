@@ -161,6 +161,9 @@ class GlBackend final : public RenderBackend {
   void ResolveScene();
   void DrawItems(const CameraFrame& f, const std::vector<DrawItem>& items, bool transparent, const Matrix4x4& viewProj);
   void ShadowPass(const CameraFrame& f);
+  /// True when the shadow map does not hold exactly what `f` would draw into it (light
+  /// matrix, map size, or any caster's mesh, version or pose changed since it was drawn).
+  bool ShadowMapStale(const CameraFrame& f);
   void DrawSky(const CameraFrame& f, const Matrix4x4& viewProj);
   void Purge();
 
@@ -173,6 +176,7 @@ class GlBackend final : public RenderBackend {
   size_t overlayIboQuads_ = 0;
   GpuTarget frame_, scaled_, shadow_;
   bool useScaled_ = false, resolved_ = true;
+  bool software_ = false;  // llvmpipe and friends: see BeginFrame
   int width_ = 0, height_ = 0;
   float scale_ = 1;
   std::unordered_map<uint32_t, GpuMesh> meshes_;      // by object slot
@@ -181,6 +185,7 @@ class GlBackend final : public RenderBackend {
   int64_t frames_ = 0;
   int drawCalls_ = 0, triangles_ = 0;
   std::vector<uint8_t> staging_;
+  std::vector<uint32_t> shadowKey_, shadowKeyNext_;  // what the shadow map was drawn from
 };
 
 bool GlBackend::Init() {
@@ -202,6 +207,11 @@ bool GlBackend::Init() {
     p.p->Resolve();
   }
   if (!Lit(0, true, 0).id) return false;
+  if (const GLubyte* r = glGetString(GL_RENDERER)) {
+    const std::string name(reinterpret_cast<const char*>(r));
+    for (const char* s : {"llvmpipe", "softpipe", "swrast"})
+      if (name.find(s) != std::string::npos) software_ = true;
+  }
   {
     std::string vs = WithDefines(gl::kUnlitVertex, 0, false), fs = WithDefines(gl::kUnlitFragment, 0, false);
     unlitPlain_.id = Link(vs.c_str(), fs.c_str(), "unlit (untextured)");
@@ -479,7 +489,10 @@ GpuMesh* GlBackend::Upload(const Mesh& mesh) {
 void GlBackend::BeginFrame(int width, int height, float resolutionScale) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
-  scale_ = std::clamp(resolutionScale, 0.25f, 1.0f);
+  // A software rasteriser pays about as much for the filtered upscale of a reduced 3D
+  // frame as it saves on shading (llvmpipe, 1280x720: ~10 ms either way), so it always
+  // draws at full size: the same speed, a sharper image.
+  scale_ = software_ ? 1.0f : std::clamp(resolutionScale, 0.25f, 1.0f);
   EnsureTarget(frame_, width_, height_, true, false);
   useScaled_ = scale_ < 0.999f;
   if (useScaled_)
@@ -533,6 +546,30 @@ void GlBackend::Purge() {
       ++it;
     }
   }
+}
+
+bool GlBackend::ShadowMapStale(const CameraFrame& f) {
+  std::vector<uint32_t>& k = shadowKeyNext_;
+  k.clear();
+  auto addFloats = [&](const float* v, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t u;
+      std::memcpy(&u, &v[i], 4);
+      k.push_back(u);
+    }
+  };
+  k.push_back(static_cast<uint32_t>(f.shadowResolution));
+  k.push_back(f.softShadows ? 1 : 0);
+  addFloats(&f.shadowViewProjection.m[0][0], 16);
+  for (const DrawItem& it : f.casters) {
+    k.push_back(it.mesh->slot());
+    k.push_back(it.mesh->generation());
+    k.push_back(it.mesh->version());
+    addFloats(&it.model.m[0][0], 16);
+  }
+  if (shadow_.fbo && k == shadowKey_) return false;
+  std::swap(shadowKey_, shadowKeyNext_);
+  return true;
 }
 
 void GlBackend::ShadowPass(const CameraFrame& f) {
@@ -685,7 +722,9 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
 }
 
 void GlBackend::DrawCamera(const CameraFrame& f) {
-  if (f.shadows && !f.casters.empty()) ShadowPass(f);
+  // An empty caster list still clears the map once: shadows of casters that have gone
+  // must not linger.
+  if (f.shadows && ShadowMapStale(f)) ShadowPass(f);
   GpuTarget* target;
   float s = 1;
   if (f.target) {

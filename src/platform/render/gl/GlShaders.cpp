@@ -29,6 +29,23 @@ namespace dj::gl {
   "  return uLightColor[i].rgb * (max(dot(N, L), 0.0) * att);\n"                              \
   "}\n"
 
+// Fog without branches: uFogParams = density, start, 1/(end - start), mode (0 off,
+// 1 linear, 2 exponential, 3 exponential squared). Lit surfaces take the factor per vertex
+// (a length and an exp per pixel are a large share of llvmpipe's shading time; fog varies
+// slowly enough over a triangle), unlit ones per pixel.
+#define DJ_GLSL_FOG                                                            \
+  "uniform vec4 uFogColor;\n"                                                  \
+  "uniform vec4 uFogParams;\n"                                                 \
+  "uniform vec3 uCameraPos;\n"                                                 \
+  "float FogFactor(vec3 P) {\n"                                                \
+  "  float d = length(P - uCameraPos);\n"                                      \
+  "  float lin = clamp(1.0 - (d - uFogParams.y) * uFogParams.z, 0.0, 1.0);\n"  \
+  "  float e = uFogParams.x * d;\n"                                            \
+  "  float ex = exp(-(uFogParams.w > 2.5 ? e * e : e));\n"                     \
+  "  return uFogParams.w < 0.5 ? 1.0 : (uFogParams.w < 1.5 ? lin : ex);\n"     \
+  "}\n"                                                                        \
+  "vec3 ApplyFog(vec3 c, vec3 P) { return mix(uFogColor.rgb, c, FogFactor(P)); }\n"
+
 const char* const kLitVertex =
     "#version 330 core\n"
     "layout(location = 0) in vec3 aPos;\n"
@@ -41,6 +58,8 @@ const char* const kLitVertex =
     "uniform vec4 uMainTexST;\n"
     "uniform mat4 uShadowVP;\n"
     DJ_GLSL_LIGHT_COMMON
+    DJ_GLSL_FOG
+    "out float vFog;\n"
     "out vec3 vWorldPos;\n"
     "out vec3 vNormal;\n"
     "out vec4 vColor;\n"
@@ -56,23 +75,9 @@ const char* const kLitVertex =
     "  vVertexLight = vec3(0.0);\n"
     "  for (int i = DJ_PIXEL_LIGHTS; i < uLightCount; ++i) vVertexLight += LightAt(i, wp.xyz, vNormal);\n"
     "  vShadowPos = uShadowVP * wp;\n"
+    "  vFog = FogFactor(wp.xyz);\n"
     "  gl_Position = uViewProj * wp;\n"
     "}\n";
-
-// Fog without branches: uFogParams = density, start, 1/(end - start), mode (0 off,
-// 1 linear, 2 exponential, 3 exponential squared).
-#define DJ_GLSL_FOG                                                            \
-  "uniform vec4 uFogColor;\n"                                                  \
-  "uniform vec4 uFogParams;\n"                                                 \
-  "uniform vec3 uCameraPos;\n"                                                 \
-  "vec3 ApplyFog(vec3 c, vec3 P) {\n"                                          \
-  "  float d = length(P - uCameraPos);\n"                                      \
-  "  float lin = clamp(1.0 - (d - uFogParams.y) * uFogParams.z, 0.0, 1.0);\n"  \
-  "  float e = uFogParams.x * d;\n"                                            \
-  "  float ex = exp(-(uFogParams.w > 2.5 ? e * e : e));\n"                     \
-  "  float f = uFogParams.w < 0.5 ? 1.0 : (uFogParams.w < 1.5 ? lin : ex);\n"  \
-  "  return mix(uFogColor.rgb, c, f);\n"                                       \
-  "}\n"
 
 const char* const kLitFragment =
     "#version 330 core\n"
@@ -82,6 +87,7 @@ const char* const kLitFragment =
     "in vec2 vUv;\n"
     "in vec3 vVertexLight;\n"
     "in vec4 vShadowPos;\n"
+    "in float vFog;\n"
     "uniform vec4 uColor;\n"
     "uniform vec4 uEmission;\n"
     "uniform vec4 uAmbient;\n"
@@ -94,7 +100,7 @@ const char* const kLitFragment =
     "uniform int uShadowSlot;\n"  // index of the sun in this draw's lights, -1 none
     "uniform float uShadowTexel;\n"
     DJ_GLSL_LIGHT_COMMON
-    DJ_GLSL_FOG
+    "uniform vec4 uFogColor;\n"
     "out vec4 fragColor;\n"
     // DJ_SHADOW: 0 none, 1 one tap (nearest texel), 2 four filtered taps. Outside the map the border reads lit.
     "float Shadow() {\n"
@@ -125,7 +131,7 @@ const char* const kLitFragment =
     "  float sun = Shadow();\n"
     "  for (int i = 0; i < DJ_PIXEL_LIGHTS; ++i) lit += LightAt(i, vWorldPos, N) * (i == uShadowSlot ? sun : 1.0);\n"
     "  vec3 c = base.rgb * lit + uEmission.rgb;\n"
-    "  fragColor = vec4(ApplyFog(c, vWorldPos), base.a);\n"
+    "  fragColor = vec4(mix(uFogColor.rgb, c, vFog), base.a);\n"
     "}\n";
 
 const char* const kUnlitVertex =
