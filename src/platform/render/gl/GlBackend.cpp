@@ -170,7 +170,10 @@ class GlBackend final : public RenderBackend {
   /// The lit program for a per-pixel light count, texturing and shadow filter (0 none,
   /// 1 one tap, 2 four taps), compiled on first use.
   const Program& Lit(int pixelLights, bool textured, int shadow);
-  const Program& Unlit(bool textured) { return textured ? unlit_ : unlitPlain_; }
+  /// The unlit program (textured or not) and the shadow-depth one, compiled on first use:
+  /// a cold start compiles only what its first frame draws.
+  const Program& Unlit(bool textured);
+  const Program& Depth();
   Program lit_[9][2][3], unlit_, unlitPlain_, depth_, sky_, overlay_;
   GLuint emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
   size_t overlayIboQuads_ = 0;
@@ -197,9 +200,7 @@ bool GlBackend::Init() {
   struct {
     Program* p;
     const char *vs, *fs, *name;
-  } progs[] = {{&unlit_, gl::kUnlitVertex, gl::kUnlitFragment, "unlit"},
-               {&depth_, gl::kDepthVertex, gl::kDepthFragment, "depth"},
-               {&sky_, gl::kSkyVertex, gl::kSkyFragment, "sky"},
+  } progs[] = {{&sky_, gl::kSkyVertex, gl::kSkyFragment, "sky"},
                {&overlay_, gl::kOverlayVertex, gl::kOverlayFragment, "overlay"}};
   for (auto& p : progs) {
     p.p->id = Link(p.vs, p.fs, p.name);
@@ -212,14 +213,6 @@ bool GlBackend::Init() {
     for (const char* s : {"llvmpipe", "softpipe", "swrast"})
       if (name.find(s) != std::string::npos) software_ = true;
   }
-  {
-    std::string vs = WithDefines(gl::kUnlitVertex, 0, false), fs = WithDefines(gl::kUnlitFragment, 0, false);
-    unlitPlain_.id = Link(vs.c_str(), fs.c_str(), "unlit (untextured)");
-    if (!unlitPlain_.id) return false;
-    unlitPlain_.Resolve();
-  }
-  glUseProgram(unlit_.id);
-  glUniform1i(unlit_.mainTex, 0);
   glUseProgram(overlay_.id);
   glUniform1i(overlay_.tex, 0);
   glUseProgram(0);
@@ -247,6 +240,27 @@ bool GlBackend::Init() {
   return true;
 }
 
+
+const Program& GlBackend::Unlit(bool textured) {
+  Program& p = textured ? unlit_ : unlitPlain_;
+  if (p.id) return p;
+  std::string vs = WithDefines(gl::kUnlitVertex, 0, textured), fs = WithDefines(gl::kUnlitFragment, 0, textured);
+  p.id = Link(vs.c_str(), fs.c_str(), textured ? "unlit" : "unlit (untextured)");
+  if (p.id) {
+    p.Resolve();
+    glUseProgram(p.id);
+    glUniform1i(p.mainTex, 0);
+  }
+  return p;
+}
+
+const Program& GlBackend::Depth() {
+  if (!depth_.id) {
+    depth_.id = Link(gl::kDepthVertex, gl::kDepthFragment, "depth");
+    if (depth_.id) depth_.Resolve();
+  }
+  return depth_;
+}
 
 const Program& GlBackend::Lit(int pixelLights, bool textured, int shadow) {
   pixelLights = std::clamp(pixelLights, 0, 8);
@@ -593,12 +607,13 @@ void GlBackend::ShadowPass(const CameraFrame& f) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, f.softShadows ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
-  glUseProgram(depth_.id);
-  glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, &f.shadowViewProjection.m[0][0]);
+  const Program& depth = Depth();
+  glUseProgram(depth.id);
+  glUniformMatrix4fv(depth.viewProj, 1, GL_FALSE, &f.shadowViewProjection.m[0][0]);
   for (const DrawItem& it : f.casters) {
     GpuMesh* g = Upload(*it.mesh);
     if (!g->indexCount) continue;
-    glUniformMatrix4fv(depth_.model, 1, GL_FALSE, &it.model.m[0][0]);
+    glUniformMatrix4fv(depth.model, 1, GL_FALSE, &it.model.m[0][0]);
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
