@@ -16,7 +16,8 @@ run: release
 	./build/release/djdrive $(RUN_ARGS)
 
 test: setup
-	@cmake -S . -B build/test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DDJ_SANITIZE=ON -DDJ_TESTS=ON >/dev/null
+	@# Line tables only (-g1): sanitizer reports keep file and line, the build is quicker.
+	@cmake -S . -B build/test $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDJ_SANITIZE=ON -DDJ_TESTS=ON >/dev/null
 	@cmake --build build/test -j $(JOBS)
 	@cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
 
