@@ -13,7 +13,7 @@ release: setup
 	@cmake --build build/release -j $(JOBS) --target djdrive
 
 run: release
-	./build/release/djdrive $(RUN_ARGS)
+	./build/release/app/djdrive $(RUN_ARGS)
 
 test: setup
 	@# Line tables only (-g1): sanitizer reports keep file and line, the build is quicker.
