@@ -107,7 +107,7 @@ struct AudioModule::Impl {
   std::vector<int> spareOutputs;  // backend voices kept for reuse
   std::vector<float> block;       // scratch for one chunk
   std::vector<float> render;      // scratch for one render block
-  mutable std::vector<float> specIn, specWork, specScratch;
+  mutable std::vector<float> binIn, specWork, binScratch;
   double frameRemainder = 0;
   bool warnedNoVoices = false;
   WavWriter wav;
@@ -600,9 +600,9 @@ void AudioModule::SourceSpectrum(const AudioSource& s, float* out, int bins, int
   FilterSettings filters = FiltersOf(s, 1.0);
   const bool filtered = filters.lowPass || filters.highPass;
   const int warm = filtered ? 1024 : 0;  // lets the filters settle before the window
-  m.specIn.assign(static_cast<size_t>(n), 0.0f);
+  m.binIn.assign(static_cast<size_t>(n), 0.0f);
   m.specWork.resize(static_cast<size_t>(n + warm));
-  m.specScratch.resize(static_cast<size_t>(4 * bins));
+  m.binScratch.resize(static_cast<size_t>(4 * bins));
   bool any = false;
   m.ForVoicesOf(s, [&](int, Impl::Voice& v) {
     const AudioClip* c = v.clip.get();
@@ -633,9 +633,9 @@ void AudioModule::SourceSpectrum(const AudioSource& s, float* out, int bins, int
       chain.Configure(filters, rate_);
       chain.Process(m.specWork.data(), n + warm, 1);
     }
-    for (int i = 0; i < n; ++i) m.specIn[i] += m.specWork[warm + i] * v.params.gain;
+    for (int i = 0; i < n; ++i) m.binIn[i] += m.specWork[warm + i] * v.params.gain;
   });
-  if (any) dj::Spectrum::Compute(m.specIn.data(), bins, window, out, m.specScratch.data());
+  if (any) dj::FrequencyBins::Compute(m.binIn.data(), bins, window, out, m.binScratch.data());
 }
 
 }  // namespace dj

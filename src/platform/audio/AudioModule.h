@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/dsp/Spectrum.h"
+#include "platform/audio/dsp/FrequencyBins.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Result.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixerGroup.h"
-#include "platform/audio/dsp/Spectrum.h"
+#include "platform/audio/dsp/FrequencyBins.h"
 #include "platform/core/Component.h"
 #include "platform/core/math/Vector.h"
 #include "platform/core/Reflect.h"  // DJ_TYPE

@@ -1,4 +1,4 @@
-// Spectrum of a source's output: the peak sits in the bin of the tone's frequency at
+// Frequency bins of a source's output: the peak sits in the bin of the tone's frequency at
 // several bin counts, follows volume and pitch, and reads zero while silent.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AudioFixture.h"
-#include "platform/audio/dsp/Spectrum.h"
+#include "platform/audio/dsp/FrequencyBins.h"
 #include "platform/core/Log.h"
 
 namespace dj::test {
@@ -14,21 +14,21 @@ namespace {
 
 int Peak(const std::vector<float>& v) { return static_cast<int>(std::max_element(v.begin(), v.end()) - v.begin()); }
 
-struct SpectrumCase {
+struct BinsCase {
   int bins;
   double toneHz;
   float pitch;
   int peakBin;  // bin width is 48000 / (2 * bins) Hz
 };
-inline std::ostream& operator<<(std::ostream& o, const SpectrumCase& c) {
+inline std::ostream& operator<<(std::ostream& o, const BinsCase& c) {
   return o << c.bins << " bins, " << c.toneHz << " Hz at pitch " << c.pitch;
 }
 
 
-class AudioSpectrum : public AudioFixture, public ::testing::WithParamInterface<SpectrumCase> {};
+class AudioSpectrum : public AudioFixture, public ::testing::WithParamInterface<BinsCase> {};
 
 TEST_P(AudioSpectrum, PeaksInTheBinOfTheTone) {
-  const SpectrumCase& c = GetParam();
+  const BinsCase& c = GetParam();
   auto clip = Tone(c.toneHz, 2.0, 0.5f, 44100);
   AudioSource* s = MakeSource(clip.get());
   s->pitch = c.pitch;
@@ -41,11 +41,11 @@ TEST_P(AudioSpectrum, PeaksInTheBinOfTheTone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AudioSpectrum,
-                         ::testing::Values(SpectrumCase{64, 100, 1, 0},     // 375 Hz bins
-                                           SpectrumCase{64, 1500, 1, 4},
-                                           SpectrumCase{1024, 100, 1, 4},   // 23.4 Hz bins
-                                           SpectrumCase{256, 3000, 1, 32},  // 93.75 Hz bins
-                                           SpectrumCase{256, 1500, 2, 32}));
+                         ::testing::Values(BinsCase{64, 100, 1, 0},     // 375 Hz bins
+                                           BinsCase{64, 1500, 1, 4},
+                                           BinsCase{1024, 100, 1, 4},   // 23.4 Hz bins
+                                           BinsCase{256, 3000, 1, 32},  // 93.75 Hz bins
+                                           BinsCase{256, 1500, 2, 32}));
 
 TEST_F(AudioFixture, SpectrumFollowsVolumeAndIsZeroWhenSilent) {
   auto clip = Tone(1500, 2.0);  // bin 4 of 64
@@ -82,11 +82,11 @@ TEST(SpectrumWindow, BlackmanHarrisSuppressesLeakageFarFromThePeak) {
   const int bins = 256, n = 2 * bins;
   std::vector<float> x(n), rect(bins), bh(bins), scratch(4 * bins);
   for (int i = 0; i < n; ++i) x[i] = static_cast<float>(std::sin(2 * kPi * 40.5 * i / n));
-  ASSERT_TRUE(Spectrum::Compute(x.data(), bins, FFTWindow::Rectangular, rect.data(), scratch.data()));
-  ASSERT_TRUE(Spectrum::Compute(x.data(), bins, FFTWindow::BlackmanHarris, bh.data(), scratch.data()));
+  ASSERT_TRUE(FrequencyBins::Compute(x.data(), bins, FFTWindow::Rectangular, rect.data(), scratch.data()));
+  ASSERT_TRUE(FrequencyBins::Compute(x.data(), bins, FFTWindow::BlackmanHarris, bh.data(), scratch.data()));
   EXPECT_LT(bh[120] / bh[40], 1e-4);
   EXPECT_GT(rect[120] / rect[40], 1e-3);
-  EXPECT_FALSE(Spectrum::Compute(x.data(), 100, FFTWindow::Hanning, bh.data(), scratch.data()));
+  EXPECT_FALSE(FrequencyBins::Compute(x.data(), 100, FFTWindow::Hanning, bh.data(), scratch.data()));
 }
 
 }  // namespace

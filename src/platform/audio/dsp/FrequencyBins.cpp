@@ -1,5 +1,5 @@
-// Spectrum: windows and an in-place complex FFT over interleaved re/im pairs.
-#include "platform/audio/dsp/Spectrum.h"
+// FrequencyBins: windows and an in-place complex FFT over interleaved re/im pairs.
+#include "platform/audio/dsp/FrequencyBins.h"
 
 #include <cmath>
 #include <utility>
@@ -37,7 +37,7 @@ void Fft(float* data, int n) {  // data: n complex values as re, im pairs
 }
 }  // namespace
 
-float Spectrum::Window(FFTWindow window, int i, int n) {
+float FrequencyBins::Window(FFTWindow window, int i, int n) {
   if (n <= 1) return 1;
   double x = static_cast<double>(i) / (n - 1);
   switch (window) {
@@ -54,7 +54,7 @@ float Spectrum::Window(FFTWindow window, int i, int n) {
   return 1;
 }
 
-bool Spectrum::Compute(const float* samples, int bins, FFTWindow window, float* out, float* scratch) {
+bool FrequencyBins::Compute(const float* samples, int bins, FFTWindow window, float* out, float* scratch) {
   if (bins < 1 || bins > 8192 || (bins & (bins - 1)) != 0) return false;
   int n = 2 * bins;
   double sum = 0;

@@ -1,4 +1,4 @@
-// Spectrum: window functions and a radix-2 FFT turning a block of samples into the
+// FrequencyBins: window functions and a radix-2 FFT turning a block of samples into the
 // magnitudes of its frequency bins (the DJ light sync reads these from sources).
 #pragma once
 
@@ -7,7 +7,7 @@ namespace dj {
 /// Window applied to the block before the transform.
 enum class FFTWindow { Rectangular, Triangle, Hamming, Hanning, Blackman, BlackmanHarris };
 
-struct Spectrum {
+struct FrequencyBins {
   /// Weight of sample `i` of `n` under `window` (0..1).
   static float Window(FFTWindow window, int i, int n);
   /// Magnitudes of `bins` bins from `2 * bins` samples (`bins` a power of two, 1..8192).
