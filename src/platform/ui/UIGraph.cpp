@@ -29,16 +29,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
-Rect Bounds(const Vector2 q[4]) {
-  float x0 = q[0].x, y0 = q[0].y, x1 = q[0].x, y1 = q[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, q[i].x);
-    y0 = std::min(y0, q[i].y);
-    x1 = std::max(x1, q[i].x);
-    y1 = std::max(y1, q[i].y);
-  }
-  return Rect::MinMaxRect(x0, y0, x1, y1);
-}
+Rect Bounds(const Vector2 q[4]) { return Rect::Enclosing(q, 4); }
 
 void ScreenQuad(RectTransform& rt, Canvas& root, Vector2 out[4]) {
   Vector3 w[4];

@@ -16,6 +16,8 @@ struct Rect {
   static constexpr Rect MinMaxRect(float xMin, float yMin, float xMax, float yMax) {
     return {xMin, yMin, xMax - xMin, yMax - yMin};
   }
+  /// The smallest rectangle holding `count` points (a zero rectangle for none).
+  static Rect Enclosing(const Vector2* points, int count);
 
   constexpr float xMin() const { return x; }
   constexpr float yMin() const { return y; }

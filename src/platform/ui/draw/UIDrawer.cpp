@@ -21,16 +21,7 @@ namespace dj {
 
 namespace {
 
-Rect Bounds(const Vector2 q[4]) {
-  float x0 = q[0].x, y0 = q[0].y, x1 = q[0].x, y1 = q[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, q[i].x);
-    y0 = std::min(y0, q[i].y);
-    x1 = std::max(x1, q[i].x);
-    y1 = std::max(y1, q[i].y);
-  }
-  return Rect::MinMaxRect(x0, y0, x1, y1);
-}
+Rect Bounds(const Vector2 q[4]) { return Rect::Enclosing(q, 4); }
 
 bool AxisAligned(const Vector2 q[4]) {
   return std::abs(q[0].x - q[1].x) < 0.01f && std::abs(q[0].y - q[3].y) < 0.01f;
