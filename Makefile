@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 RUN_ARGS ?=
 
-.PHONY: setup run release test bench clean
+.PHONY: setup run release test bench screens clean
 
 setup:
 	@bash scripts/setup.sh
@@ -25,6 +25,9 @@ bench: setup
 	@cmake -S . -B build/bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DDJ_TESTS=OFF -DDJ_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@bash scripts/run_bench.sh build/bench build/bench-results.json
+
+screens: release
+	@bash scripts/screens.sh build/release $(SHOTS)
 
 clean:
 	rm -rf build
