@@ -2,7 +2,10 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+
+#include "platform/render/QualitySettings.h"
 
 namespace dj {
 
@@ -14,6 +17,27 @@ bool ParseInt(const std::string& s, long long& out) {
 bool ParseDouble(const std::string& s, double& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+bool SameLetters(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+/// A quality level by name (any letter case) or index; -1 when neither.
+int QualityIndex(const std::string& v) {
+  const std::vector<std::string> names = QualitySettings::names();
+  long long n;
+  if (ParseInt(v, n)) return n >= 0 && n < static_cast<long long>(names.size()) ? static_cast<int>(n) : -1;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (SameLetters(v, names[i])) return static_cast<int>(i);
+  return -1;
+}
+std::string QualityNames() {
+  std::string out;
+  const std::vector<std::string> names = QualitySettings::names();
+  for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + std::to_string(i) + " \"" + names[i] + "\"";
+  return out;
 }
 }  // namespace
 
@@ -34,8 +58,11 @@ std::string CommandLine::Usage() {
          "  --input FILE        play the scripted input timeline in FILE (JSON)\n"
          "  --screenshot FILE   save the last rendered frame as PNG at exit\n"
          "  --audio-out FILE    write everything the game played to a WAV file\n"
+         "  --record FILE       record the player vehicle and save the recording to FILE at exit\n"
+         "  --replay FILE       play the recording in FILE back on the player vehicle\n"
          "  --size WxH          window or frame size in pixels (default 1280x720)\n"
          "  --fullscreen        start in fullscreen\n"
+         "  --quality LEVEL     start at a quality level, by name (\"Very Low\" .. \"Ultra\") or index 0..5\n"
          "  --help              show this text\n";
 }
 
@@ -83,8 +110,12 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
         return Result<CommandLine>::Fail("--size needs WIDTHxHEIGHT, for example 1280x720");
       c.width = static_cast<int>(w);
       c.height = static_cast<int>(h);
+    } else if (a == "--quality") {
+      int index = value(v) ? QualityIndex(v) : -1;
+      if (index < 0) return Result<CommandLine>::Fail("--quality needs a level: " + QualityNames());
+      c.quality = index;
     } else if (a == "--scene" || a == "--prefs" || a == "--log" || a == "--dump" || a == "--input" ||
-               a == "--screenshot" || a == "--audio-out") {
+               a == "--screenshot" || a == "--audio-out" || a == "--record" || a == "--replay") {
       if (!value(v) || v.empty()) return Result<CommandLine>::Fail(a + " needs a value");
       if (a == "--scene") c.scene = v;
       else if (a == "--prefs") c.prefs = v;
@@ -92,6 +123,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
       else if (a == "--dump") c.dump = v;
       else if (a == "--input") c.input = v;
       else if (a == "--screenshot") c.screenshot = v;
+      else if (a == "--record") c.record = v;
+      else if (a == "--replay") c.replay = v;
       else c.audioOut = v;
     } else {
       return Result<CommandLine>::Fail("unknown option '" + a + "'");

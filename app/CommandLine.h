@@ -23,6 +23,12 @@ struct CommandLine {
   std::optional<std::string> input;
   std::optional<std::string> screenshot;
   std::optional<std::string> audioOut;
+  /// Record the player vehicle every physics step and save the recording there at exit.
+  std::optional<std::string> record;
+  /// Play the recording in FILE back on the player vehicle (its scene unless --scene).
+  std::optional<std::string> replay;
+  /// Index into QualitySettings::levels(), applied before the first frame.
+  std::optional<int> quality;
   int width = 1280, height = 720;
   bool fullscreen = false;
   /// "prefs ..." subcommand: the words after "prefs".

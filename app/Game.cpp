@@ -2,6 +2,8 @@
 #include "Game.h"
 
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <thread>
 
 #include "cameras/ZVK_MainCameraProvider.h"
@@ -9,6 +11,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/script/InputScript.h"
 #include "platform/physics/PhysicsModule.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UIModule.h"
 #include "platform/ads/AdsModule.h"
@@ -23,6 +26,9 @@
 #include "platform/data/SceneDump.h"
 #include "platform/data/prefs/Prefs.h"
 #include "platform/data/prefs/PrefsStore.h"
+#include "replay/ReplayFile.h"
+#include "replay/ZVK_Recorder.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
 
 namespace dj {
 
@@ -42,7 +48,27 @@ struct Game::Modules {
   std::unique_ptr<AudioModule> audio;
   std::unique_ptr<UiAdPresenter> adPanel;  // declared before the ads module, which uses it
   std::unique_ptr<AdsModule> ads;
+  // --record / --replay: the player vehicle's recorder and the file being replayed.
+  Ref<ZVK_Recorder> recorder;
+  std::optional<ReplayFile> replay;
+  std::string sceneName;
 };
+
+namespace {
+
+/// The player vehicle's recorder (added when it has none); null without a player vehicle.
+ZVK_Recorder* PlayerRecorder(Engine& engine, std::string& vehicleName) {
+  SceneObject* player = engine.FindWithTag("Player");
+  ZVK_CarControllerV4* car = player ? player->GetComponentInChildren<ZVK_CarControllerV4>() : nullptr;
+  if (!car) return nullptr;
+  vehicleName = car->gameObject()->name();
+  auto* rec = car->gameObject()->GetComponent<ZVK_Recorder>();
+  if (!rec) rec = car->gameObject()->AddComponent<ZVK_Recorder>();
+  if (rec) rec->SetVehicle(car);
+  return rec;
+}
+
+}  // namespace
 
 Game::Game(CommandLine options) : options_(std::move(options)) {}
 
@@ -56,7 +82,8 @@ int Game::Run() {
     Finish();
     return status_ ? status_ : 1;
   }
-  Loop();
+  while (Frame()) {
+  }
   Finish();
   return status_;
 }
@@ -92,6 +119,8 @@ bool Game::Start() {
   ro.backend = options_.headless ? (options_.screenshot ? RenderModule::Backend::Offscreen : RenderModule::Backend::Null)
                                  : RenderModule::Backend::Gl;
   modules_->render = RenderModule::Create(ro);
+  // A chosen level overrides the renderer's starting default, before the first frame.
+  if (options_.quality) QualitySettings::SetQualityLevel(*options_.quality);
   // One party pumps SDL's events: the window when there is one, forwarding to input.
   sdlForward_ = RenderModule::onSdlEvent.Add([](const SDL_Event& e) { InputModule::HandleSdlEvent(e); });
   modules_->input = std::make_unique<InputModule>();
@@ -118,9 +147,21 @@ bool Game::Start() {
   // The main-camera cache clears before the first scene and listens to cameras after it.
   ZVK_MainCameraProvider::InstallStartupHooks(*engine_);
 
+  if (options_.replay) {
+    auto file = ReplayFile::Load(*options_.replay);
+    if (!file) {
+      Log::Error("Replay", file.error() + "; not replayed");
+      status_ = 1;
+      return false;
+    }
+    modules_->replay = std::move(file.value());
+  }
+
   std::string first;
   if (options_.scene) {
     first = *options_.scene;
+  } else if (modules_->replay && !modules_->replay->scene.empty()) {
+    first = modules_->replay->scene;
   } else if (!engine_->buildList().empty()) {
     first = engine_->buildList().front();
   }
@@ -133,38 +174,72 @@ bool Game::Start() {
     status_ = 1;
     return false;
   }
+  modules_->sceneName = first;
+  if ((options_.record || options_.replay) && !StartRecordOrReplay()) return false;
+  last_ = std::chrono::steady_clock::now();
   return true;
 }
 
-void Game::Loop() {
+bool Game::Frame() {
   using Clock = std::chrono::steady_clock;
-  const bool headless = options_.headless;
-  const double fixedFrame = 1.0 / options_.fps;
-  auto last = Clock::now();
-  long long frame = 0;
-  for (;;) {
-    if (options_.frames && frame >= *options_.frames) break;
-    if (options_.seconds && engine_->clocks().unscaledTime + 1e-9 >= *options_.seconds) break;
-    if (engine_->quitRequested()) break;
-    double dt;
-    if (headless) {
-      dt = fixedFrame;
-    } else {
-      // Real time, paced to the target frame rate when the display does not pace us
-      // (with a window, vsync does).
-      int target = Time::targetFrameRate();
-      bool displayPaces = modules_->render && modules_->render->hasGpu();
-      if (target > 0 && !displayPaces) {
-        auto next = last + std::chrono::duration<double>(1.0 / target);
-        std::this_thread::sleep_until(next);
-      }
-      auto now = Clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
-      last = now;
+  if (options_.frames && frame_ >= *options_.frames) return false;
+  if (options_.seconds && engine_->clocks().unscaledTime + 1e-9 >= *options_.seconds) return false;
+  if (engine_->quitRequested()) return false;
+  double dt;
+  if (options_.headless) {
+    dt = 1.0 / options_.fps;
+  } else {
+    // Real time, paced to the target frame rate when the display does not pace us
+    // (with a window, vsync does).
+    int target = Time::targetFrameRate();
+    bool displayPaces = modules_->render && modules_->render->hasGpu();
+    if (target > 0 && !displayPaces) {
+      auto next = last_ + std::chrono::duration<double>(1.0 / target);
+      std::this_thread::sleep_until(next);
     }
-    engine_->Tick(dt);
-    ++frame;
+    auto now = Clock::now();
+    dt = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
   }
+  engine_->Tick(dt);
+  ++frame_;
+  // A replay without a frame or time limit ends with the recording.
+  if (modules_->replay && !options_.frames && !options_.seconds) {
+    ZVK_Recorder* rec = modules_->recorder.get();
+    if (!rec || rec->mode != ZVK_Recorder::RecorderMode::Play) return false;
+  }
+  return true;
+}
+
+bool Game::StartRecordOrReplay() {
+  std::string vehicle;
+  ZVK_Recorder* rec = PlayerRecorder(*engine_, vehicle);
+  const std::string& file = options_.replay ? *options_.replay : *options_.record;
+  if (!rec) {
+    Log::Error("Replay", "'" + modules_->sceneName + "' has no player vehicle to record or replay for '" + file + "'");
+    status_ = 1;
+    return false;
+  }
+  modules_->recorder = rec;
+  if (options_.replay) {
+    ReplayFile& replay = *modules_->replay;
+    if (replay.vehicle != vehicle) {
+      Log::Error("Replay", "replay file '" + file + "' was recorded with the vehicle '" + replay.vehicle + "', not '" +
+                               vehicle + "'; not replayed");
+      status_ = 1;
+      return false;
+    }
+    if (std::abs(replay.step - Time::fixedDeltaTime()) > 1e-6f)
+      Log::Warning("Replay", "replay file '" + file + "' was recorded at a physics step of " +
+                                 std::to_string(replay.step) + " s; playing it at " +
+                                 std::to_string(Time::fixedDeltaTime()) + " s");
+    rec->recordedClip = std::make_shared<const ZVK_Recorder::RecordedClip>(std::move(replay.clip));
+    replay.clip = {};
+    rec->Play();
+  } else {
+    rec->Record();
+  }
+  return true;
 }
 
 void Game::Finish() {
@@ -173,6 +248,20 @@ void Game::Finish() {
       if (Status s = SceneDump::Write(*engine_, *options_.dump); !s) {
         Log::Error("Game", "Failed to write the dump '" + *options_.dump + "': " + s.error());
         status_ = 1;
+      }
+    }
+    if (options_.record && modules_) {
+      if (ZVK_Recorder* rec = modules_->recorder.get()) {
+        rec->Stop();
+        ReplayFile out;
+        out.vehicle = rec->Vehicle() ? rec->Vehicle()->gameObject()->name() : "";
+        out.scene = modules_->sceneName;
+        out.step = Time::fixedDeltaTime();
+        if (rec->recordedClip) out.clip = *rec->recordedClip;
+        if (Status s = ReplayFile::Save(*options_.record, out); !s) {
+          Log::Error("Replay", "Failed to save the recording: " + s.error());
+          status_ = 1;
+        }
       }
     }
     if (options_.screenshot && modules_ && modules_->render) {

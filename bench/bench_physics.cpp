@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../tests/platform/physics/Plausibility.h"
+#include "peer/RaycastVehiclePeer.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/peer/RaycastVehiclePeer.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicle/ZVK_CarControllerV4.h"
-#include "vehicle/ZVK_InputManager.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
+#include "vehicle/controls/ZVK_InputManager.h"
 
 namespace {
 

@@ -12,6 +12,7 @@ for exe in "$build"/bench/bench_*; do
   "$exe" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
          --benchmark_out="$build/bench-raw/$name.json" --benchmark_out_format=json
 done
-rm -f "$out"
+# Merged into what the file holds, so other figures there (the build times of
+# scripts/measure_build.sh) stay.
 "$build/bench/bench_merge" "$out" "$build"/bench-raw/*.json
 echo "bench: wrote $out"

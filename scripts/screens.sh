@@ -25,13 +25,22 @@ for list in tools/screens/*.list; do
     quality=$(trim "$quality"); args=$(trim "${args:-}"); note=$(trim "${note:-}")
     printf '### %s\n\n![%s](%s.png)\n\n%s\n\n' "$name" "$name" "$name" "$note" >> "$index"
     if [ -n "$only" ] && [[ ",$only," != *",$name,"* ]]; then continue; fi
+    rm -f "$tmp/$name.sqlite3"
     cmd=("$exe" --headless --scene "$scene" --frames "$frames" --prefs "$tmp/$name.sqlite3"
          --screenshot "$out/$name.png")
     [ "$quality" != "-" ] && [ -n "$quality" ] && cmd+=(--quality "$quality")
     if [ "$args" != "-" ] && [ -n "$args" ]; then
       # shellcheck disable=SC2206
       extra=($args)
-      cmd+=("${extra[@]}")
+      for word in "${extra[@]}"; do
+        if [[ "$word" == set:* ]]; then
+          # set:KEY:TYPE:VALUE writes a key into the shot's fresh store before it runs.
+          IFS=: read -r _ key type value <<< "$word"
+          "$exe" --prefs "$tmp/$name.sqlite3" prefs set "$key" "$type" "$value" > /dev/null
+        else
+          cmd+=("$word")
+        fi
+      done
     fi
     echo "screens: $name ($scene, $frames frames)"
     if ! SDL_VIDEODRIVER=offscreen "${cmd[@]}" > "$tmp/$name.log" 2>&1; then

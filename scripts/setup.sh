@@ -5,14 +5,14 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config mold clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgles-dev libgl1-mesa-dri libegl1-mesa
   libbullet-dev libopenal-dev libsndfile1-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev
   libfreetype-dev fonts-dejavu-core fonts-symbola fonts-noto-color-emoji
   libstb-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth python3
 )
 
 missing=()

@@ -18,9 +18,9 @@
 #include "platform/physics/Collision.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/PointerEventData.h"
-#include "vehicle/ZVK_CarControllerV4.h"
-#include "vehicle/ZVK_InputManager.h"
-#include "vehicle/ZVK_SceneManager.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
+#include "vehicle/controls/ZVK_InputManager.h"
+#include "vehicle/scene/ZVK_SceneManager.h"
 
 namespace dj {
 

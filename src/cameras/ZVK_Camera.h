@@ -9,7 +9,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Layers.h"
 #include "platform/core/math/Quaternion.h"
-#include "vehicle/ZVK_Core.h"
+#include "vehicle/controller/ZVK_Core.h"
 
 namespace dj {
 

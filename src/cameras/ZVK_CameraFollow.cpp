@@ -11,7 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "vehicle/ZVK_CarControllerV4.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
 
 namespace dj {
 

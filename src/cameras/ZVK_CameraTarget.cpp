@@ -5,7 +5,7 @@
 #include "cameras/ZVK_WheelCamera.h"
 #include "platform/core/Reflect.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicle/ZVK_CarControllerV4.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
 
 namespace dj {
 

@@ -3,8 +3,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
-#include "vehicle/ZVK_CarControllerV4.h"
-#include "vehicle/ZVK_SceneManager.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
+#include "vehicle/scene/ZVK_SceneManager.h"
 
 namespace dj {
 

@@ -3,7 +3,7 @@
 // and may be animated. targetFOV is the field of view the chase camera uses there.
 #pragma once
 
-#include "vehicle/ZVK_Core.h"
+#include "vehicle/controller/ZVK_Core.h"
 
 namespace dj {
 

@@ -2,7 +2,7 @@
 // under (animate FOV on this object; the rig's targetFOV follows every frame).
 #pragma once
 
-#include "vehicle/ZVK_Core.h"
+#include "vehicle/controller/ZVK_Core.h"
 
 namespace dj {
 

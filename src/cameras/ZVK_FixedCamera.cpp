@@ -8,7 +8,7 @@
 #include "platform/core/math/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "vehicle/ZVK_CarControllerV4.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
 
 namespace dj {
 

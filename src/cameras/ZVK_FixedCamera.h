@@ -3,7 +3,7 @@
 // distance, and jumps to a new roadside spot ahead once the vehicle is too far away.
 #pragma once
 
-#include "vehicle/ZVK_Core.h"
+#include "vehicle/controller/ZVK_Core.h"
 
 namespace dj {
 

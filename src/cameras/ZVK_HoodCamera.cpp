@@ -6,7 +6,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicle/ZVK_CarControllerV4.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
 
 namespace dj {
 

@@ -3,7 +3,7 @@
 // re-seats the point's body interpolation after the rig has been mounted.
 #pragma once
 
-#include "vehicle/ZVK_Core.h"
+#include "vehicle/controller/ZVK_Core.h"
 
 namespace dj {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ui/EventHandlers.h"
-#include "vehicle/ZVK_Core.h"
+#include "vehicle/controller/ZVK_Core.h"
 
 namespace dj {
 

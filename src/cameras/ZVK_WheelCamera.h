@@ -2,7 +2,7 @@
 // A marker with no behaviour.
 #pragma once
 
-#include "vehicle/ZVK_Core.h"
+#include "vehicle/controller/ZVK_Core.h"
 
 namespace dj {
 

@@ -48,6 +48,8 @@ void LevelMenuManager::GenerateLevelButtons() {
   for (int level = 1; level <= totalLevels; ++level) {
     SceneObject* copy = Instantiate(*levelButtonPrefab, parent);
     if (!copy) return;
+    // Named per level, so scripted input and the dump can tell the buttons apart.
+    copy->SetName("LevelButton" + std::to_string(level));
     missing.clear();
     const bool open = ProgressKeys::IsLevelOpen(level);
     const int starCount = ProgressKeys::StoredStars(level);

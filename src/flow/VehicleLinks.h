@@ -5,13 +5,13 @@
 #pragma once
 
 #if DJ_FLOW_REAL_VEHICLE
-#include "vehicle/ZVK_CarControllerV4.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
 #else
 #include "flow/standins/ZVK_CarControllerV4.h"
 #endif
 
 #if DJ_FLOW_REAL_SCENE_MANAGER
-#include "vehicle/ZVK_SceneManager.h"
+#include "vehicle/scene/ZVK_SceneManager.h"
 #else
 #include "flow/standins/ZVK_SceneManager.h"
 #endif

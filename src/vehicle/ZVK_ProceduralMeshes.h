@@ -1,7 +1,8 @@
-// ZVK_ProceduralMeshes: the sample vehicle's meshes made in code from the render module's
-// procedural geometry and served by resource path, so vehicle templates can name them:
+// ZVK_ProceduralMeshes: simple package meshes made in code from the render module's
+// procedural geometry and served by resource path, so scenes and templates can name them:
 // "ZVK Assets/Meshes/Box" (a unit cube, scaled by its object) and
-// "ZVK Assets/Meshes/Wheel" (a 0.35 m tyre, 0.25 m wide, axle along x).
+// "ZVK Assets/Meshes/Wheel" (a 0.35 m tyre, 0.25 m wide, axle along x). The sample car
+// itself is built by the modelling kit (vehicle/models/SampleCarModel.h).
 #pragma once
 
 #include <memory>

@@ -31,6 +31,24 @@ TEST(CommandLine, RejectsBadInput) {
   for (auto& args : bad) EXPECT_FALSE(CommandLine::Parse(args).ok()) << args[0];
 }
 
+TEST(CommandLine, QualityTakesALevelNameOrIndex) {
+  const std::pair<const char*, int> good[] = {{"Very Low", 0}, {"high", 3}, {"Ultra", 5}, {"0", 0}, {"4", 4}};
+  for (const auto& [text, index] : good) {
+    auto r = CommandLine::Parse({"--quality", text});
+    ASSERT_TRUE(r.ok()) << text << ": " << r.error();
+    EXPECT_EQ(r.value().quality, index) << text;
+  }
+  for (const char* text : {"Highest", "6", "-1", "VeryLow"}) {
+    auto r = CommandLine::Parse({"--quality", text});
+    ASSERT_FALSE(r.ok()) << text;
+    // The message lists the levels to choose from.
+    EXPECT_NE(r.error().find("\"Very Low\""), std::string::npos) << r.error();
+    EXPECT_NE(r.error().find("5 \"Ultra\""), std::string::npos) << r.error();
+  }
+  EXPECT_FALSE(CommandLine::Parse({"--quality"}).ok());
+  EXPECT_FALSE(CommandLine::Parse({}).value().quality.has_value());
+}
+
 TEST(CommandLine, PrefsSubcommandTakesTheRest) {
   auto r = CommandLine::Parse({"--prefs", "x.db", "prefs", "set", "Cash", "int", "5"});
   ASSERT_TRUE(r.ok());

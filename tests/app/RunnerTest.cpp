@@ -19,9 +19,9 @@ struct RunResult {
   std::string output;
 };
 
-RunResult Djdrive(const std::string& args) {
+RunResult Djdrive(const std::string& args, const std::string& env = "", const std::string& exe = DJDRIVE_EXE) {
   // Runs with a GL context report the driver's allocations as leaks: not ours.
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(DJDRIVE_EXE) + " " + args + " 2>&1";
+  std::string cmd = env + " " + exe + " " + args + " 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -68,9 +68,13 @@ TEST_F(RunnerTest, BadOptionsAndMissingScenesFailClearly) {
   RunResult bad = Djdrive("--frames zero");
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("--frames needs a whole number"), std::string::npos) << bad.output;
-  RunResult missing = Djdrive("--headless --frames 1 --scene NoSuchScene --prefs " + Path("p.db"));
-  EXPECT_NE(missing.status, 0);
-  EXPECT_NE(missing.output.find("NoSuchScene"), std::string::npos) << missing.output;
+  RunResult missing = Djdrive("--headless --frames 1 --scene TestTrak --prefs " + Path("p.db"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("'TestTrak'"), std::string::npos) << missing.output;
+  EXPECT_NE(missing.output.find("nearest names in the build list: TestTrack"), std::string::npos) << missing.output;
+  RunResult quality = Djdrive("--headless --frames 1 --quality Highest");
+  EXPECT_EQ(quality.status, 2);
+  EXPECT_NE(quality.output.find("\"Very High\""), std::string::npos) << quality.output;
   RunResult help = Djdrive("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("--headless"), std::string::npos);
@@ -158,6 +162,58 @@ TEST_F(RunnerTest, ScreenshotShowsTheChaseViewOfTheMovingCar) {
   const nlohmann::json* controller = FindComponent(*car, "ZVK_CarControllerV4");
   ASSERT_TRUE(controller);
   EXPECT_GT((*controller)["fields"]["speed"].get<double>(), 20);
+}
+
+// A small game folder of its own: build list "Marker", "Broken"; scenes/Showcase/Turn.json
+// is not in the build list.
+const std::string kFixtureAssets = std::string(DJ_TEST_DATA) + "/fixtures/assets";
+
+TEST_F(RunnerTest, AFirstSceneThatDoesNotParseExitsOneNamingTheFileAndPlace) {
+  RunResult r = Djdrive("--headless --frames 5 --scene Broken --prefs " + Path("p.db"), "DJ_ASSETS=" + kFixtureAssets);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("assets/scenes/Broken.json: line 2, column 16: "), std::string::npos) << r.output;
+}
+
+TEST_F(RunnerTest, ASceneBelowTheScenesFolderLoadsByItsSubPath) {
+  RunResult r = Djdrive("--headless --frames 2 --scene Showcase/Turn --prefs " + Path("p.db") + " --dump " + Path("d.json"),
+                        "DJ_ASSETS=" + kFixtureAssets);
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(Path("d.json"));
+  nlohmann::json dump = nlohmann::json::parse(in);
+  EXPECT_EQ(dump["scene"]["name"], "Showcase/Turn");
+  EXPECT_EQ(dump["scene"]["buildIndex"], -1);
+  EXPECT_TRUE(FindObject(dump["objects"], "Turntable"));
+}
+
+TEST_F(RunnerTest, AnInstalledOrCopiedGameFindsTheAssetsBesideIt) {
+  // The game linked (not copied: it is large) into the two layouts, next to the build so
+  // the link stays on one file system. Its first scene tells which assets it found: the
+  // source tree's would start in "Menu".
+  const fs::path root = fs::path(DJDRIVE_EXE).parent_path() / ("layout-test-" + std::to_string(::getpid()));
+  struct Layout {
+    const char* name;
+    fs::path exe, assets;
+  };
+  const Layout layouts[] = {
+      {"installed (bin/ and share/djdrive/assets)", root / "prefix/bin/djdrive", root / "prefix/share/djdrive/assets"},
+      {"copied (assets beside the executable)", root / "copy/djdrive", root / "copy/assets"},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.name);
+    fs::create_directories(l.exe.parent_path());
+    fs::create_directories(l.assets.parent_path());
+    std::error_code ec;
+    fs::create_hard_link(DJDRIVE_EXE, l.exe, ec);
+    if (ec) fs::copy_file(DJDRIVE_EXE, l.exe, fs::copy_options::overwrite_existing);
+    fs::copy(kFixtureAssets, l.assets, fs::copy_options::recursive);
+    RunResult r = Djdrive("--headless --frames 2 --prefs " + Path("p.db") + " --dump " + Path("d.json"), "DJ_ASSETS=",
+                          l.exe.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(Path("d.json"));
+    nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_EQ(dump["scene"]["name"], "Marker") << r.output;
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

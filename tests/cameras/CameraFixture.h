@@ -16,9 +16,9 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "vehicle/ZVK_CarControllerV4.h"
-#include "vehicle/ZVK_InputManager.h"
-#include "vehicle/ZVK_SceneManager.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
+#include "vehicle/controls/ZVK_InputManager.h"
+#include "vehicle/scene/ZVK_SceneManager.h"
 
 namespace dj::testing {
 

@@ -61,7 +61,7 @@ TEST_F(ChaseCameraModes, ChangeCameraCyclesThroughEveryAvailableModeAndMountsThe
     Step(1);
     EXPECT_EQ(rig->lastCameraMode, e.mode);
     EXPECT_EQ(RigParent(), e.mount);
-    if (e.mount) EXPECT_LT(Vector3::Distance(rig->transform().position(), e.mount->position()), 1e-3f);
+    if (e.mount) { EXPECT_LT(Vector3::Distance(rig->transform().position(), e.mount->position()), 1e-3f); }
     EXPECT_NEAR(rig->targetFieldOfView, e.fov, 0.01f);
     EXPECT_EQ(fixed->canTrackNow, e.mode == Mode::FIXED);
   }

@@ -22,11 +22,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/UIModule.h"
-#include "vehicle/ZVK_CarControllerV4.h"
-#include "vehicle/ZVK_InputManager.h"
-#include "vehicle/ZVK_MobileButtons.h"
-#include "vehicle/ZVK_SceneManager.h"
-#include "vehicle/ZVK_Settings.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
+#include "vehicle/controls/ZVK_InputManager.h"
+#include "vehicle/controls/ZVK_MobileButtons.h"
+#include "vehicle/scene/ZVK_SceneManager.h"
+#include "vehicle/controller/ZVK_Settings.h"
 
 namespace dj::test {
 

@@ -58,37 +58,65 @@ const double kCylinderLate[4] = {0.0, 0.012, -0.008, 0.02};  // fraction of a fi
 }  // namespace
 
 Mono EngineLoop(int rpm, bool onThrottle, uint64_t seed) {
-  // Four cylinders, two firings per revolution; one engine cycle is two revolutions.
+  // Four cylinders in the order 1-3-4-2, two firings per revolution; one engine cycle is
+  // two revolutions. The loop holds whole cycles (about 1.6 s) and every firing in it
+  // differs a little in strength and timing, as real combustion does, so the loop sounds
+  // alive instead of a buzzing single cycle. Events are written round a circular buffer
+  // and the filters run round it twice, so the loop has no seam.
   const double cycle = 120.0 / rpm;
   const size_t cycleFrames = Frames(cycle);
   const int cycles = std::max(1, static_cast<int>(std::lround(1.6 / cycle)));
   const double brightness = std::clamp(0.5 + rpm / 8000.0, 0.5, 1.4);
-  Mono one(cycleFrames, 0.0f);
-  for (int c = 0; c < 4; ++c) {
-    double at = (c + kCylinderLate[c]) * cycle / 4;
-    AddWrapped(one, at, std::min(0.08, 4 * cycle), [&](double t) { return kCylinderLevel[c] * FiringPulse(t, onThrottle, brightness); });
+  Rng rng(seed);
+  Mono one(cycleFrames * cycles, 0.0f);
+  Svf burst;
+  for (int k = 0; k < cycles; ++k) {
+    for (int c = 0; c < 4; ++c) {
+      const double jitter = rng.Bipolar() * (onThrottle ? 0.012 : 0.02);
+      const double strength = kCylinderLevel[c] * (1 + rng.Bipolar() * (onThrottle ? 0.08 : 0.15));
+      const double at = (k + (c + kCylinderLate[c] + jitter) / 4) * cycle;
+      const double noisy = onThrottle ? 0.35 : 0.2;
+      AddWrapped(one, at, std::min(0.08, 4 * cycle), [&](double t) {
+        // The pulse, plus a short burst of combustion roar.
+        const double roar = burst.Band(rng.Bipolar(), 900 + 900 * brightness, 0.9) * std::exp(-t / 0.006);
+        return strength * (FiringPulse(t, onThrottle, brightness) + noisy * roar);
+      });
+    }
   }
   // Firing tone and its second harmonic keep the note steady at low volume.
   const double fire = rpm / 30.0;
-  for (size_t i = 0; i < cycleFrames; ++i) {
-    double t = static_cast<double>(i) / kRate;
-    one[i] += static_cast<float>((onThrottle ? 0.35 : 0.25) * std::sin(2 * kPi * fire * t) + 0.12 * std::sin(4 * kPi * fire * t + 0.7));
+  const double cycleHz = rpm / 120.0;
+  for (size_t i = 0; i < one.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    one[i] += static_cast<float>((onThrottle ? 0.3 : 0.22) * std::sin(2 * kPi * fire * t) +
+                                 0.1 * std::sin(4 * kPi * fire * t + 0.7) +
+                                 0.08 * std::sin(2 * kPi * cycleHz * t));  // the uneven-cylinder growl
   }
   const double drive = onThrottle ? 2.2 : 1.1;
-  Mono x(cycleFrames * cycles);
-  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(std::tanh(drive * one[i % cycleFrames]) / drive);
+  Mono x(one.size());
+  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(std::tanh(drive * one[i]) / drive);
+  // The exhaust pipe: a feedback comb at the pipe's round-trip time (about 2.3 m of pipe),
+  // run round the loop twice so the echo of the end is heard at the start.
+  {
+    const size_t d = Frames(0.0135);
+    const double g = onThrottle ? 0.45 : 0.35;
+    Mono y = x;
+    for (int pass = 0; pass < 2; ++pass)
+      for (size_t i = 0; i < y.size(); ++i) y[i] = static_cast<float>(x[i] + g * y[(i + y.size() - d) % y.size()]);
+    x.swap(y);
+  }
   // Intake and mechanical noise, pulsing with the firings.
   Svf band;
-  Mono noise = NoiseBed(static_cast<double>(x.size()) / kRate, seed, true, [&](double n, double t) {
+  Mono noise = NoiseBed(static_cast<double>(x.size()) / kRate, seed + 1, true, [&](double n, double t) {
     double phase = std::fmod(t / (cycle / 4), 1.0);
     double env = 0.35 + 0.65 * std::exp(-phase * 5);
     return band.Band(n, onThrottle ? 2600 : 1500, 1.4) * env;
   });
   noise.resize(x.size());
-  const double noiseLevel = onThrottle ? 0.12 : 0.06;
+  const double noiseLevel = onThrottle ? 0.1 : 0.06;
   for (size_t i = 0; i < x.size(); ++i) x[i] += static_cast<float>(noiseLevel * noise[i]);
   // The saturated clicks are bright; an exhaust heard from the car is not.
-  LoopLowPass(x, onThrottle ? 4500 : 2200);
+  LoopLowPass(x, onThrottle ? 4200 : 2000);
   Normalize(x, onThrottle ? 0.9 : 0.6);
   return x;
 }

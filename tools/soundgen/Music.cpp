@@ -4,6 +4,8 @@
 // the end are already heard at the start and the file loops without a seam.
 #include "Music.h"
 
+#include "Styles.h"
+
 #include <array>
 #include <map>
 #include <memory>
@@ -275,6 +277,7 @@ std::vector<TrackDef> Tracks() {
 std::vector<Track> AllTracks() {
   std::vector<Track> out;
   for (const TrackDef& d : Tracks()) out.push_back({d.name, [d] { return Renderer(d).Render(); }});
+  for (Track& t : StyleTracks()) out.push_back(std::move(t));
   return out;
 }
 

@@ -22,13 +22,13 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "vehicle/ZVK_CarControllerV4.h"
-#include "vehicle/ZVK_GroundMaterials.h"
-#include "vehicle/ZVK_InitialSettings.h"
-#include "vehicle/ZVK_InputManager.h"
-#include "vehicle/ZVK_SceneManager.h"
-#include "vehicle/ZVK_Settings.h"
-#include "vehicle/ZVK_WheelCollider.h"
+#include "vehicle/controller/ZVK_CarControllerV4.h"
+#include "vehicle/controller/ZVK_GroundMaterials.h"
+#include "vehicle/controller/ZVK_InitialSettings.h"
+#include "vehicle/controls/ZVK_InputManager.h"
+#include "vehicle/scene/ZVK_SceneManager.h"
+#include "vehicle/controller/ZVK_Settings.h"
+#include "vehicle/controller/ZVK_WheelCollider.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // AdsModule: request intake, load completion, the on-screen session and delivery.
 #include "platform/ads/AdsModule.h"
 
-#include "platform/ads/UiAnimationBindings.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 
@@ -23,9 +22,6 @@ void AdsModule::ReportMissing(const std::string& what) {
 AdsModule::AdsModule(AdSettings settings, AdPresenter* presenter)
     : settings_(std::move(settings)), presenter_(presenter), rng_(0x9E3779B97F4A7C15ull ^ settings_.randomSeed) {
   gCurrent.store(this);
-  // Start-up of the ads module is where UI fades get their animation bindings: this is the
-  // one module that links both the UI and the animation module.
-  UiAnimationBindings::Register();
 }
 
 AdsModule::~AdsModule() {

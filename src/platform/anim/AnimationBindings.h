@@ -1,7 +1,7 @@
 // AnimationBindings: animatable float properties registered from outside a component, so
 // clips can drive types that do not implement AnimationTarget (a light's intensity, a UI
-// graphic's colour) without changing them. The module owning the type, or the game,
-// registers them at start-up.
+// graphic's colour) without changing them. The platform's own (lights, materials, UI)
+// live in bindings/ and register at start-up; the game registers its own the same way.
 #pragma once
 
 #include <string>

@@ -14,12 +14,12 @@
 namespace dj {
 
 namespace {
+// The search folders: the files made at build time (in a build tree; an installed game
+// has them in its assets folder, which is looked in first), then the added ones.
 std::vector<std::string>& Folders() {
   static std::vector<std::string> folders = [] {
     std::vector<std::string> f;
-#ifdef DJ_GENERATED_ASSETS
-    f.push_back(DJ_GENERATED_ASSETS);
-#endif
+    if (!Paths::generatedAssets().empty()) f.push_back(Paths::generatedAssets());
     return f;
   }();
   return folders;

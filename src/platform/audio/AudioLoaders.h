@@ -10,8 +10,9 @@ namespace dj {
 struct AudioLoaders {
   /// Adds the audio clip loader to Resources (call once at start-up; repeated calls do
   /// nothing). Paths are looked up, with .wav, .ogg and .flac tried in that order, under
-  /// Resources::root(), Paths::assets() and every added search folder (by default the
-  /// build's generated assets folder).
+  /// Resources::root(), Paths::assets() (where an installed game keeps the synthesised
+  /// sounds, in audio/) and the search folders: Paths::generatedAssets() (a build tree's),
+  /// then every added one.
   static void Register();
   /// Another folder to look in (tried after the earlier ones).
   static void AddSearchFolder(std::string folder);

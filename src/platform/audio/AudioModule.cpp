@@ -28,7 +28,7 @@ namespace dj {
 namespace {
 AudioModule* gCurrent = nullptr;
 
-constexpr int kChunkFrames = 1024;    // clip frames per queued block
+constexpr int kChunkFrames = AudioBackend::kMaxBlockFrames;  // clip frames per queued block
 constexpr int kRenderBlock = 512;     // output frames rendered between refills
 constexpr double kDeviceLead = 0.2;   // s of audio kept queued ahead on a sound card
 constexpr float kTeleport = 100;      // m in one frame: a jump, not motion

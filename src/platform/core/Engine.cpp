@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/text/NearestNames.h"
 
 namespace dj {
 
@@ -484,8 +485,8 @@ int Engine::BuildIndexOf(std::string_view name) const {
 
 void Engine::RegisterSceneBuilder(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
 
-void Engine::SetSceneFallbackBuilder(std::function<bool(Scene&)> builder, std::function<bool(const std::string&)> exists) {
-  fallbackBuilder_ = std::move(builder);
+void Engine::SetSceneFallback(SceneFallback prepare, std::function<bool(const std::string&)> exists) {
+  fallbackPrepare_ = std::move(prepare);
   fallbackExists_ = std::move(exists);
 }
 
@@ -494,10 +495,17 @@ bool Engine::SceneExists(const std::string& name) const {
   return fallbackExists_ && fallbackExists_(name);
 }
 
+void Engine::LogUnknownScene(const std::string& name) const {
+  std::string message = "Scene '" + name + "' couldn't be loaded because it is not in the build list or has no scene file";
+  std::vector<std::string> nearest = NearestNames(name, buildList_);
+  if (!nearest.empty()) message += "; nearest names in the build list: " + JoinNames(nearest);
+  Log::Error("Scene", message);
+}
+
 bool Engine::LoadScene(std::string_view name) {
   std::string n(name);
   if (!SceneExists(n)) {
-    Log::Error("Scene", "Scene '" + n + "' couldn't be loaded because it is not in the build list or has no scene file");
+    LogUnknownScene(n);
     return false;
   }
   pendingScene_ = n;
@@ -517,7 +525,7 @@ bool Engine::LoadScene(int buildIndex) {
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
   std::string n(name);
   if (!SceneExists(n)) {
-    Log::Error("Scene", "Scene '" + n + "' couldn't be loaded because it is not in the build list or has no scene file");
+    LogUnknownScene(n);
     return nullptr;
   }
   auto op = std::make_shared<AsyncOperation>();
@@ -538,11 +546,10 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
 bool Engine::LoadSceneNow(std::string_view name) {
   std::string n(name);
   if (!SceneExists(n)) {
-    Log::Error("Scene", "Scene '" + n + "' couldn't be loaded because it is not in the build list or has no scene file");
+    LogUnknownScene(n);
     return false;
   }
-  SwitchScene(n);
-  return true;
+  return SwitchScene(n);
 }
 
 void Engine::ProcessSceneLoad() {
@@ -558,7 +565,7 @@ void Engine::ProcessSceneLoad() {
     op->progress_ = 0.9f;
     if (!op->allowSceneActivation) return;
     pendingAsync_.reset();
-    SwitchScene(op->scene);
+    (void)SwitchScene(op->scene);
     op->progress_ = 1.0f;
     op->done_ = true;
     return;
@@ -566,11 +573,28 @@ void Engine::ProcessSceneLoad() {
   if (!pendingScene_.empty()) {
     std::string n;
     n.swap(pendingScene_);
-    SwitchScene(n);
+    (void)SwitchScene(n);
   }
 }
 
-void Engine::SwitchScene(const std::string& name) {
+bool Engine::SwitchScene(const std::string& name) {
+  // The new scene's builder is ready before the current scene goes, so a scene file that
+  // does not parse leaves the player where they are.
+  SceneBuilder prepared;
+  const SceneBuilder* builder = nullptr;
+  if (auto it = builders_.find(name); it != builders_.end()) {
+    builder = &it->second;
+  } else if (fallbackPrepare_) {
+    Result<SceneBuilder> ready = fallbackPrepare_(name);
+    if (!ready) {
+      const std::string& current = active_ ? active_->name() : std::string();
+      Log::Error("Scene", ready.error() + " (scene '" + name + "' not loaded" +
+                              (current.empty() ? std::string(")") : "; '" + current + "' stays)"));
+      return false;
+    }
+    prepared = std::move(*ready);
+    builder = &prepared;
+  }
   if (active_) {
     sceneUnloading.Raise(*active_);
     for (EngineModule* m : modules_) m->SceneUnloading(*this, *active_);
@@ -587,15 +611,11 @@ void Engine::SwitchScene(const std::string& name) {
   clocks_.timeAtSceneLoad = clocks_.time;
   HoldLifecycle();
   bool ok = true;
-  auto it = builders_.find(name);
-  if (it != builders_.end()) {
-    ok = it->second(*active_);
-  } else if (fallbackBuilder_) {
-    ok = fallbackBuilder_(*active_);
-  }
+  if (builder) ok = (*builder)(*active_);
   ReleaseLifecycle();
   if (!ok) Log::Error("Scene", "Scene '" + name + "' failed to build; it is empty");
   sceneLoaded.Raise(*active_);
+  return ok;
 }
 
 void Engine::DontDestroyOnLoad(SceneObject* object) {

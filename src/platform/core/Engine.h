@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/core/Result.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
 
@@ -95,15 +96,25 @@ class Engine {
   /// How scenes are made; by default nothing is registered and only names with a
   /// registered builder or the fallback (the scene file loader) load.
   void RegisterSceneBuilder(std::string name, SceneBuilder builder);
-  void SetSceneFallbackBuilder(std::function<bool(Scene&)> builder, std::function<bool(const std::string&)> exists);
+  /// The fallback for names without a registered builder. `prepare` runs before the
+  /// current scene is unloaded and gives the builder of the named scene, or why it cannot
+  /// be built (a file that does not parse: the file, line and column), in which case the
+  /// engine logs that in one line and the current scene stays. `exists` answers
+  /// LoadScene's check.
+  using SceneFallback = std::function<Result<SceneBuilder>(const std::string& name)>;
+  void SetSceneFallback(SceneFallback prepare, std::function<bool(const std::string&)> exists);
   /// Replaces the active scene at the end of this frame. An unknown name logs one error
-  /// and keeps the current scene. Returns false when the name is unknown.
+  /// (with the nearest names of the build list) and keeps the current scene. Returns
+  /// false when the name is unknown. A scene that turns out not to be buildable when the
+  /// switch comes keeps the current scene too (the loader logs why).
   bool LoadScene(std::string_view name);
   bool LoadScene(int buildIndex);
-  /// Loads over several frames; see AsyncOperation. Null for an unknown scene.
+  /// Loads over several frames; see AsyncOperation. Null for an unknown scene. A scene
+  /// that cannot be built ends the operation (isDone) with the current scene kept.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-  /// Loads the first scene synchronously right now (start-up and tests).
+  /// Loads a scene synchronously right now (start-up and tests). False when the name is
+  /// unknown or the scene cannot be built; the current scene stays then.
   bool LoadSceneNow(std::string_view name);
   /// Keeps an object (a root, or the root of the given object) alive across loads.
   void DontDestroyOnLoad(SceneObject* object);
@@ -198,8 +209,9 @@ class Engine {
   void ProcessDestroys();
   void ProcessInvokes();
   void ProcessSceneLoad();
-  void SwitchScene(const std::string& name);
+  bool SwitchScene(const std::string& name);
   bool SceneExists(const std::string& name) const;
+  void LogUnknownScene(const std::string& name) const;
   void DestroyObjectNow(SceneObject* o);
   void DestroyComponentNow(Component* c);
 
@@ -210,7 +222,7 @@ class Engine {
   std::unique_ptr<Scene> active_, persistent_, templates_;
   std::vector<std::string> buildList_;
   std::unordered_map<std::string, SceneBuilder> builders_;
-  std::function<bool(Scene&)> fallbackBuilder_;
+  SceneFallback fallbackPrepare_;
   std::function<bool(const std::string&)> fallbackExists_;
   std::string pendingScene_;
   std::shared_ptr<AsyncOperation> pendingAsync_;

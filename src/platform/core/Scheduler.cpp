@@ -248,7 +248,10 @@ void Scheduler::ResumeEndOfFrame() {
 }
 
 void Scheduler::ResumeFrame(double scaledTime, double realTime) {
-  std::vector<Waiting> list;
+  // The list being walked and the one refilled trade places each frame, so both keep
+  // their capacity (a steady frame allocates nothing).
+  std::vector<Waiting>& list = frameScratch_;
+  list.clear();
   list.swap(frame_);
   for (const Waiting& w : list) {
     Entry* e = &entries_[w.slot];

@@ -66,7 +66,7 @@ class Scheduler {
   };
   SequenceHandle Launch(Component* owner, Sequence::Handle h);
   std::vector<Waiting> physics_, frame_, endOfFrame_;
-  std::vector<Waiting> scratch_;
+  std::vector<Waiting> scratch_, frameScratch_;
   int64_t frame_counter_ = 0;
 
  public:

@@ -13,14 +13,10 @@ void InstallSceneFiles(Engine& engine) {
   ResourceFiles::Install();
   LayerTable::Load(LayerTable::DefaultFile());
   BuildList::Install(engine, BuildList::DefaultFile());
-  // The builder always reports success: SceneFile logs each problem itself (one line),
-  // and a file that cannot be parsed leaves the new scene empty.
-  engine.SetSceneFallbackBuilder(
-      [](Scene& scene) {
-        (void)SceneFile::Load(scene, SceneFile::PathFor(scene.name()));
-        return true;
-      },
-      [](const std::string& name) { return SceneFile::Exists(name); });
+  // A file that cannot be read or parsed logs one line (with the line and column) and the
+  // current scene stays; other problems log one line each and the rest loads.
+  engine.SetSceneFallback([](const std::string& name) { return SceneFile::Prepare(SceneFile::PathFor(name)); },
+                          [](const std::string& name) { return SceneFile::Exists(name); });
 }
 
 }  // namespace dj

@@ -49,21 +49,17 @@ bool SceneFile::Load(Scene& scene, const std::string& file) {
   return LoadText(scene, *text, shown);
 }
 
-bool SceneFile::LoadText(Scene& scene, std::string_view text, const std::string& displayName) {
-  Result<Json> doc = JsonText::Parse(text);
-  if (!doc) {
-    Log::Error(kTag, displayName + ": " + doc.error());
-    return false;
-  }
+namespace {
+bool Build(Scene& scene, const Json& doc, const std::string& displayName) {
   DataReadContext ctx(kTag, displayName, DataReadContext::Scope::Scene);
-  if (!doc->is_object()) {
-    ctx.ReportFileError("expected {\"objects\": [...]}, got " + reflect_detail::JsonTypeName(*doc));
+  if (!doc.is_object()) {
+    ctx.ReportFileError("expected {\"objects\": [...]}, got " + reflect_detail::JsonTypeName(doc));
     return true;
   }
-  for (auto it = doc->begin(); it != doc->end(); ++it)
+  for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects") ctx.ReportFileError("unknown key '" + it.key() + "'");
-  auto objects = doc->find("objects");
-  if (objects == doc->end()) return true;  // an empty scene
+  auto objects = doc.find("objects");
+  if (objects == doc.end()) return true;  // an empty scene
   if (!objects->is_array()) {
     ctx.ReportFileError("\"objects\" must be a list, got " + reflect_detail::JsonTypeName(*objects));
     return true;
@@ -73,6 +69,27 @@ bool SceneFile::LoadText(Scene& scene, std::string_view text, const std::string&
   for (const Json& o : *objects) reader.Create(o, nullptr, "GameObject");
   reader.ReadFields();
   return true;
+}
+}  // namespace
+
+bool SceneFile::LoadText(Scene& scene, std::string_view text, const std::string& displayName) {
+  Result<Json> doc = JsonText::Parse(text);
+  if (!doc) {
+    Log::Error(kTag, displayName + ": " + doc.error());
+    return false;
+  }
+  return Build(scene, *doc, displayName);
+}
+
+Result<SceneBuilder> SceneFile::Prepare(const std::string& file) {
+  using R = Result<SceneBuilder>;
+  std::string shown = AssetPath::Display(file);
+  Result<std::string> text = JsonText::ReadFile(file);
+  if (!text) return R::Fail(shown + ": " + text.error());
+  Result<Json> doc = JsonText::Parse(*text);
+  if (!doc) return R::Fail(shown + ": " + doc.error());
+  auto parsed = std::make_shared<const Json>(std::move(*doc));
+  return R(SceneBuilder([parsed, shown](Scene& scene) { return Build(scene, *parsed, shown); }));
 }
 
 }  // namespace dj

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
 namespace dj {
@@ -22,6 +23,11 @@ class SceneFile {
   /// loads nothing; that returns false. Needs a current Engine; callbacks run before
   /// returning unless the caller holds the lifecycle (scene loads do).
   static bool Load(Scene& scene, const std::string& file);
+  /// Reads and parses `file` now and gives the builder of its scene (which builds as Load
+  /// does, from the parsed text), or "<file>: line L, column C: <reason>" when the file is
+  /// missing or not valid JSON (nothing is logged; the caller does). Scene loads use this
+  /// so a broken file is found before the current scene is unloaded.
+  static Result<SceneBuilder> Prepare(const std::string& file);
   /// As Load, from text; `displayName` names the file in messages.
   static bool LoadText(Scene& scene, std::string_view text, const std::string& displayName);
 };

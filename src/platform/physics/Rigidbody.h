@@ -38,7 +38,11 @@ class Rigidbody : public Component {
  public:
   ~Rigidbody() override;
 
-  float mass = 1;                  ///< kg (values below 1e-4 read as 1e-4)
+  /// kg; values below 1e-4 read as 1e-4. A mass that is not a positive finite number is
+  /// refused before the next step: one error naming the object, and the field goes back
+  /// to the last valid mass (a new body gets 1 kg, or with wheels the least mass their
+  /// springs carry steadily).
+  float mass = 1;
   float drag = 0;                  ///< 1/s: v ← v / (1 + drag·dt) every step
   float angularDrag = 0.05f;       ///< 1/s, likewise for the angular velocity
   bool useGravity = true;

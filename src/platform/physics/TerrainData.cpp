@@ -9,7 +9,7 @@
 
 namespace dj {
 
-DJ_REGISTER(TerrainData) {
+void TerrainData::RegisterFields(TypeBuilder<TerrainData>& t) {
   t.Field("size", &TerrainData::size);
   t.Field("heightmapResolution", &TerrainData::heightmapResolution);
   t.Field("heights", &TerrainData::heights);
@@ -17,7 +17,11 @@ DJ_REGISTER(TerrainData) {
   t.Field("alphamapHeight", &TerrainData::alphamapHeight);
   t.Field("alphamapLayers", &TerrainData::alphamapLayers);
   t.Field("alphamaps", &TerrainData::alphamaps);
+  t.State("revision", &TerrainData::revision_);
+  t.State("layersRevision", &TerrainData::layersRevision_);
 }
+
+DJ_REGISTER(TerrainData) { TerrainData::RegisterFields(t); }
 
 bool TerrainData::CheckHeights() const {
   const size_t want = heightmapResolution > 0 ? static_cast<size_t>(heightmapResolution) * static_cast<size_t>(heightmapResolution) : 0;
@@ -81,6 +85,7 @@ void TerrainData::SetAlphamapSize(int width, int height, int layers) {
   alphamapLayers = std::max(layers, 1);
   alphamaps.assign(static_cast<size_t>(alphamapWidth) * static_cast<size_t>(alphamapHeight) * static_cast<size_t>(alphamapLayers), 0.0f);
   for (size_t i = 0; i < alphamaps.size(); i += static_cast<size_t>(alphamapLayers)) alphamaps[i] = 1.0f;
+  ++layersRevision_;
 }
 
 float TerrainData::GetAlphamapWeight(int x, int z, int layer) const {
@@ -121,6 +126,7 @@ void TerrainData::SetAlphamaps(int x, int y, const Alphamap& block) {
                   static_cast<size_t>(l)] = block.weights[src];
       }
     }
+  ++layersRevision_;
 }
 
 }  // namespace dj

@@ -1,6 +1,9 @@
 // TerrainData: a terrain's heights and texture-layer weights. Heights are a square grid of
 // heightmapResolution² samples in 0..1 (× size.y metres), row z then column x; the alphamap is
 // alphamapHeight × alphamapWidth × alphamapLayers weights, indexed [z][x][layer].
+// The scene-file fields (and the state fields "revision" and "layersRevision") are also what
+// the render module's TerrainRenderer reads, through reflection, to draw the terrain: keep
+// their names and types.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,8 @@
 #include "platform/core/math/Vector.h"
 
 namespace dj {
+
+template <class T> class TypeBuilder;
 
 class TerrainData : public Asset {
   DJ_TYPE(TerrainData, Asset)
@@ -59,9 +64,17 @@ class TerrainData : public Asset {
   uint32_t revision() const { return revision_; }
   /// Call after writing `heights` directly.
   void MarkHeightsChanged() { ++revision_; }
+  /// Bumped on every weight change (terrain renderers re-blend their layers).
+  uint32_t layersRevision() const { return layersRevision_; }
+  /// Call after writing `alphamaps` directly.
+  void MarkLayersChanged() { ++layersRevision_; }
+
+  /// Declares the file and state fields (called by the type registration).
+  static void RegisterFields(TypeBuilder<TerrainData>& t);
 
  private:
   uint32_t revision_ = 0;
+  uint32_t layersRevision_ = 0;
   mutable bool reported_ = false;
   bool CheckHeights() const;
 };

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 
-#include "platform/render/BuiltinAsset.h"
+#include "platform/core/Asset.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/texgen/GeneratedAssets.h"
 
 namespace dj {
 
@@ -165,29 +167,80 @@ std::unique_ptr<Texture> ArtGenerator::Ring(int size, float thickness) {
   });
 }
 
+namespace {
+struct Entry {
+  const char* name;
+  std::function<std::unique_ptr<Texture>()> make;
+  Vector4 border;
+};
+
+std::span<const Entry> AllEntries();
+const Entry* FindEntry(std::string_view name) {
+  for (const Entry& e : AllEntries())
+    if (name == e.name) return &e;
+  return nullptr;
+}
+}  // namespace
+
 Sprite* ArtGenerator::Get(std::string_view name) {
-  struct Entry {
-    const char* name;
-    std::function<std::unique_ptr<Texture>()> make;
-    Vector4 border;
-  };
+  if (!FindEntry(name)) return nullptr;
+  GeneratedAssets::InstallResourceLoader();
+  return Resources::Load<Sprite>(std::string(GeneratedAssets::kPrefix) + std::string(name));
+}
+
+std::unique_ptr<Asset> ArtGenerator::Load(std::string_view name) {
+  constexpr std::string_view kTex = "_tex";
+  const bool isTexture = name.size() > kTex.size() && name.substr(name.size() - kTex.size()) == kTex;
+  const Entry* e = FindEntry(isTexture ? name.substr(0, name.size() - kTex.size()) : name);
+  if (!e) return nullptr;
+  if (isTexture) {
+    auto t = e->make();
+    t->SetName(e->name);
+    if (std::string_view(e->name) == "checker") {
+      t->wrapMode = Texture::WrapMode::Repeat;
+      t->filterMode = Texture::FilterMode::Point;
+    }
+    return t;
+  }
+  Texture* tex = Resources::Load<Texture>(std::string(GeneratedAssets::kPrefix) + e->name + "_tex");
+  auto s = std::make_unique<Sprite>(tex);
+  s->border = e->border;
+  s->SetName(e->name);
+  return s;
+}
+
+const std::vector<std::string>& ArtGenerator::Names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (const Entry& e : AllEntries()) v.emplace_back(e.name);
+    return v;
+  }();
+  return names;
+}
+
+void ArtGenerator::RegisterAll() {
+  for (const std::string& n : Names()) Get(n);
+}
+
+namespace {
+std::span<const Entry> AllEntries() {
   static const Entry kEntries[] = {
       {"white", [] { auto t = std::make_unique<Texture>(4, 4); t->Fill(Color32(255, 255, 255, 255)); return t; }, {}},
-      {"star", [] { return Star(128, Color(1, 0.82f, 0.1f, 1), Color(0.55f, 0.35f, 0.0f, 1), true); }, {}},
-      {"star_empty", [] { return Star(128, Color::clear(), Color(0.6f, 0.6f, 0.65f, 1), false); }, {}},
-      {"lock", [] { return Lock(128); }, {}},
-      {"coin", [] { return Coin(128); }, {}},
-      {"button", [] { return RoundedRect(96, 96, 24, Color(1, 1, 1, 1), Color(0, 0, 0, 0.35f), 3); }, {32, 32, 32, 32}},
-      {"button_round", [] { return RoundedRect(128, 128, 64, Color(1, 1, 1, 1), Color(0, 0, 0, 0.35f), 4); }, {}},
-      {"gauge", [] { return Gauge(256); }, {}},
+      {"star", [] { return ArtGenerator::Star(128, Color(1, 0.82f, 0.1f, 1), Color(0.55f, 0.35f, 0.0f, 1), true); }, {}},
+      {"star_empty", [] { return ArtGenerator::Star(128, Color::clear(), Color(0.6f, 0.6f, 0.65f, 1), false); }, {}},
+      {"lock", [] { return ArtGenerator::Lock(128); }, {}},
+      {"coin", [] { return ArtGenerator::Coin(128); }, {}},
+      {"button", [] { return ArtGenerator::RoundedRect(96, 96, 24, Color(1, 1, 1, 1), Color(0, 0, 0, 0.35f), 3); }, {32, 32, 32, 32}},
+      {"button_round", [] { return ArtGenerator::RoundedRect(128, 128, 64, Color(1, 1, 1, 1), Color(0, 0, 0, 0.35f), 4); }, {}},
+      {"gauge", [] { return ArtGenerator::Gauge(256); }, {}},
       {"needle", [] {
          return Paint(16, 128, [](float x, float y) {
            float w = 6 * (1 - y / 128.0f) + 1;
            return Color(0.95f, 0.15f, 0.1f, Coverage(std::fabs(x - 8) - w * 0.5f));
          });
        }, {}},
-      {"glow", [] { return Glow(128); }, {}},
-      {"ring", [] { return Ring(128, 0.06f); }, {}},
+      {"glow", [] { return ArtGenerator::Glow(128); }, {}},
+      {"ring", [] { return ArtGenerator::Ring(128, 0.06f); }, {}},
       {"circle", [] {
          return Paint(128, 128, [](float x, float y) { return Color(1, 1, 1, Coverage(SdCircle(x, y, 64, 64, 62))); });
        }, {}},
@@ -206,33 +259,8 @@ Sprite* ArtGenerator::Get(std::string_view name) {
          });
        }, {}},
   };
-  for (const Entry& e : kEntries) {
-    if (name != e.name) continue;
-    std::string path = std::string("generated/") + e.name;
-    std::string texPath = path + "_tex";
-    Texture* tex = BuiltinAsset<Texture>(texPath, [&] {
-      auto t = e.make();
-      t->SetName(e.name);
-      if (std::string_view(e.name) == "checker") {
-        t->wrapMode = Texture::WrapMode::Repeat;
-        t->filterMode = Texture::FilterMode::Point;
-      }
-      return t;
-    });
-    return BuiltinAsset<Sprite>(path, [&] {
-      auto s = std::make_unique<Sprite>(tex);
-      s->border = e.border;
-      s->SetName(e.name);
-      return s;
-    });
-  }
-  return nullptr;
+  return kEntries;
 }
-
-void ArtGenerator::RegisterAll() {
-  for (const char* n : {"white", "star", "star_empty", "lock", "coin", "button", "button_round", "gauge", "needle", "glow",
-                        "ring", "circle", "arrow", "checker"})
-    Get(n);
-}
+}  // namespace
 
 }  // namespace dj

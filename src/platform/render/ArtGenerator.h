@@ -1,10 +1,14 @@
 // ArtGenerator: the game's 2D art drawn in code (no image files): stars, a lock, a coin,
-// rounded buttons, gauge dials, glows and flare rings. Each generated sprite is made once
-// and registered with Resources under "generated/<name>" (e.g. "generated/star").
+// rounded buttons, gauge dials, glows and flare rings. Each generated sprite is made on
+// first use by the "generated/" Resources loader (texgen/GeneratedAssets) and shared under
+// "generated/<name>" (e.g. "generated/star"; its texture "generated/star_tex"), so scene
+// files can name it as "@generated/star".
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/math/Color.h"
 #include "platform/render/Texture.h"
@@ -19,6 +23,11 @@ struct ArtGenerator {
   static Sprite* Get(std::string_view name);
   /// Registers every generated sprite with Resources (idempotent).
   static void RegisterAll();
+  /// Every sprite name, in a fixed order.
+  static const std::vector<std::string>& Names();
+  /// Makes the asset for a name below "generated/": "<sprite>" gives a new Sprite over the
+  /// shared texture "generated/<sprite>_tex", "<sprite>_tex" a new Texture; else null.
+  static std::unique_ptr<Asset> Load(std::string_view name);
 
   // The makers behind the names (size in pixels; the caller owns the texture).
   static std::unique_ptr<Texture> Star(int size, Color fill, Color outline, bool filled);

@@ -108,7 +108,8 @@ void Canvas2D::DrawTextLayout(const TextLayout& layout, Font& font, Color color,
 void Canvas2D::DrawText(std::string_view utf8, const Rect& rect, const TextStyle& style, Font* font) {
   Font* f = font ? font : Font::Default();
   if (!f || utf8.empty()) return;
-  TextLayout layout = TextRenderer::Layout(*f, utf8, rect, style);
+  thread_local TextLayout layout;  // reused: per-frame text allocates nothing once warm
+  TextRenderer::Layout(*f, utf8, rect, style, layout);
   DrawTextLayout(layout, *f, style.color);
 }
 

@@ -1,7 +1,9 @@
-// LensFlare: visibility fading and drawing of flare elements.
+// LensFlare: visibility (in view and not hidden behind solid renderers), fading and drawing
+// of flare elements.
 #include "platform/render/LensFlare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/core/Reflect.h"
@@ -11,6 +13,8 @@
 #include "platform/render/Canvas2D.h"
 #include "platform/render/Flare.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/core/ReflectMath.h"
 #include "platform/render/Sprite.h"
@@ -35,10 +39,38 @@ std::unordered_map<uint64_t, float>& LightFades() {
   return fades;
 }
 
-void DrawFlare(Canvas2D& canvas, const Camera& cam, Vector3 world, const Flare& flare, Color color, float brightness,
-               float& fade, float fadeSpeed, float dt) {
+// Distance before the source where blockers stop counting (the lamp's own lens, a wall it
+// is mounted on).
+constexpr float kSourceMargin = 0.05f;
+
+// True when the segment o + t·d, t in [tMin, tMax], meets the box (slab test).
+bool SegmentBox(Vector3 o, Vector3 d, const Bounds& b, float tMin, float tMax) {
+  const Vector3 mn = b.min(), mx = b.max();
+  for (int a = 0; a < 3; ++a) {
+    if (std::fabs(d[a]) < 1e-12f) {
+      if (o[a] < mn[a] || o[a] > mx[a]) return false;
+      continue;
+    }
+    float t0 = (mn[a] - o[a]) / d[a], t1 = (mx[a] - o[a]) / d[a];
+    if (t0 > t1) std::swap(t0, t1);
+    tMin = std::max(tMin, t0);
+    tMax = std::min(tMax, t1);
+    if (tMin > tMax) return false;
+  }
+  return true;
+}
+
+bool Opaque(const Renderer& r) {
+  for (const Ref<Material>& m : r.sharedMaterials)
+    if (m && !m->isTransparent()) return true;
+  return false;
+}
+
+void DrawFlare(Canvas2D& canvas, const Camera& cam, Vector3 world, const SceneObject* owner, const Flare& flare, Color color,
+               float brightness, float& fade, float fadeSpeed, float dt) {
   Vector3 vp = cam.WorldToViewportPoint(world);
   bool visible = vp.z > cam.nearClipPlane && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1;
+  if (visible && LensFlare::IsOccluded(cam, world, owner)) visible = false;
   float step = fadeSpeed > 0 ? fadeSpeed * dt : 1.0f;
   fade = std::clamp(fade + (visible ? step : -step), 0.0f, 1.0f);
   if (fade <= 0 || brightness <= 0) return;
@@ -61,6 +93,24 @@ void DrawFlare(Canvas2D& canvas, const Camera& cam, Vector3 world, const Flare& 
   canvas.SetBlend(Canvas2D::Blend::Alpha);
 }
 }  // namespace
+
+bool LensFlare::IsOccluded(const Camera& cam, Vector3 world, const SceneObject* ignore) {
+  const Vector3 from = cam.transform().position();
+  const Vector3 d = world - from;
+  const float length = d.magnitude();
+  if (length <= kSourceMargin) return false;
+  const float tMax = 1 - kSourceMargin / length;
+  const Transform* ignoreRoot = ignore ? &ignore->transform() : nullptr;
+  for (Renderer* r : Renderer::all()) {
+    if (!r->isActiveAndEnabled() || !r->hasBounds()) continue;
+    const SceneObject* o = r->gameObject();
+    if (!cam.cullingMask.Contains(o->layer())) continue;
+    if (ignoreRoot && (o == ignore || o->transform().IsChildOf(*ignoreRoot))) continue;
+    if (!SegmentBox(from, d, r->bounds(), 0, tMax)) continue;
+    if (Opaque(*r) && r->BlocksSegment(from, d, tMax)) return true;
+  }
+  return false;
+}
 
 LensFlare::~LensFlare() { LensFlare::OnDisable(); }
 
@@ -87,13 +137,15 @@ void LensFlare::DrawAll(Canvas2D& canvas, float dt) {
   for (LensFlare* f : List()) {
     if (!f->isActiveAndEnabled()) continue;
     const Flare* asset = f->flare ? f->flare.get() : Flare::Default();
-    DrawFlare(canvas, *cam, f->transform().position(), *asset, f->color, f->brightness, f->fade_, f->fadeSpeed, dt);
+    DrawFlare(canvas, *cam, f->transform().position(), f->gameObject(), *asset, f->color, f->brightness, f->fade_, f->fadeSpeed,
+              dt);
   }
   auto& fades = LightFades();
   for (Light* l : Light::all()) {
     if (!l->flare || !l->isActiveAndEnabled()) continue;
     float& fade = fades[l->instanceId()];
-    DrawFlare(canvas, *cam, l->transform().position(), *l->flare, l->color, std::min(1.0f, l->intensity), fade, 3, dt);
+    DrawFlare(canvas, *cam, l->transform().position(), l->gameObject(), *l->flare, l->color, std::min(1.0f, l->intensity), fade, 3,
+              dt);
   }
 }
 

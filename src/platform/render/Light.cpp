@@ -16,6 +16,7 @@ DJ_REGISTER(Light) {
   t.Field("renderMode", &Light::renderMode);
   t.Field("shadows", &Light::shadows);
   t.Field("flare", &Light::flare);
+  t.Field("halo", &Light::halo);
 }
 
 namespace {

@@ -27,6 +27,9 @@ class Light : public Component {
   float spotAngle = 30;     ///< full cone angle, degrees
   RenderMode renderMode = RenderMode::Auto;
   Shadows shadows = Shadows::None;
+  /// Diameter (world units) of an additive glow drawn around a point or spot light, so the
+  /// light itself reads (DJ lights at night); 0 draws none.
+  float halo = 0;
   /// Lens flare drawn at the light (see LensFlare for a component form).
   Ref<Flare> flare;
 

@@ -17,7 +17,7 @@ DJ_REGISTER(Mesh) {
 
 Mesh::Mesh(const Mesh& o)
     : vertices(o.vertices), normals(o.normals), tangents(o.tangents), colors(o.colors), uv(o.uv),
-      triangles(o.triangles), isReadable(o.isReadable), dynamic(o.dynamic), bounds_(o.bounds_) {
+      triangles(o.triangles), subMeshes(o.subMeshes), isReadable(o.isReadable), dynamic(o.dynamic), bounds_(o.bounds_) {
   SetName(o.name() + " Instance");
 }
 
@@ -28,6 +28,7 @@ void Mesh::Clear() {
   colors.clear();
   uv.clear();
   triangles.clear();
+  subMeshes.clear();
   bounds_ = Bounds();
   MarkChanged();
 }
@@ -94,27 +95,70 @@ void Mesh::RecalculateTangents() {
   MarkChanged();
 }
 
-void Mesh::Append(const Mesh& o, const Matrix4x4& m) {
-  const int base = static_cast<int>(vertices.size());
+namespace {
+
+// Copies the vertex data of `o` transformed by `m` and its triangles offset past the
+// existing vertices (the shared half of Append and AppendPart; parts are left to them).
+void AppendData(Mesh& d, const Mesh& o, const Matrix4x4& m) {
+  const int base = static_cast<int>(d.vertices.size());
   const size_t n = o.vertices.size();
-  const bool hadColors = !colors.empty() || base == 0;
-  for (size_t i = 0; i < n; ++i) vertices.push_back(m.MultiplyPoint3x4(o.vertices[i]));
+  const bool hadColors = !d.colors.empty() || base == 0;
+  d.vertices.reserve(base + n);
+  for (size_t i = 0; i < n; ++i) d.vertices.push_back(m.MultiplyPoint3x4(o.vertices[i]));
   Matrix4x4 nm = m.inverse().transpose();
   if (o.normals.size() == n) {
-    normals.resize(base);
-    for (size_t i = 0; i < n; ++i) normals.push_back(nm.MultiplyVector(o.normals[i]).normalized());
+    d.normals.resize(base);
+    for (size_t i = 0; i < n; ++i) d.normals.push_back(nm.MultiplyVector(o.normals[i]).normalized());
   }
   if (o.uv.size() == n) {
-    uv.resize(base);
-    uv.insert(uv.end(), o.uv.begin(), o.uv.end());
+    d.uv.resize(base);
+    d.uv.insert(d.uv.end(), o.uv.begin(), o.uv.end());
   }
   if (o.colors.size() == n && hadColors) {
-    colors.resize(base, Color::white());
-    colors.insert(colors.end(), o.colors.begin(), o.colors.end());
+    d.colors.resize(base, Color::white());
+    d.colors.insert(d.colors.end(), o.colors.begin(), o.colors.end());
   }
-  for (int t : o.triangles) triangles.push_back(t + base);
+  d.triangles.reserve(d.triangles.size() + o.triangles.size());
+  for (int t : o.triangles) d.triangles.push_back(t + base);
+}
+
+// Gives an unsplit mesh an explicit part list (its triangles so far become part 0).
+void SplitIntoParts(Mesh& d) {
+  if (d.subMeshes.empty() && !d.triangles.empty())
+    d.subMeshes.push_back(SubMesh{0, static_cast<int>(d.triangles.size())});
+}
+
+}  // namespace
+
+int Mesh::partCount() const {
+  if (!subMeshes.empty()) return static_cast<int>(subMeshes.size());
+  return triangles.empty() ? 0 : 1;
+}
+
+void Mesh::Append(const Mesh& o, const Matrix4x4& m) {
+  const int start = static_cast<int>(triangles.size());
+  const bool split = !subMeshes.empty() || !o.subMeshes.empty();
+  if (split) SplitIntoParts(*this);
+  AppendData(*this, o, m);
+  if (split) {
+    if (o.subMeshes.empty()) {
+      if (!o.triangles.empty()) subMeshes.push_back(SubMesh{start, static_cast<int>(o.triangles.size())});
+    } else {
+      for (const SubMesh& p : o.subMeshes) subMeshes.push_back(SubMesh{start + p.indexStart, p.indexCount});
+    }
+  }
   RecalculateBounds();
   MarkChanged();
+}
+
+int Mesh::AppendPart(const Mesh& o, const Matrix4x4& m) {
+  const int start = static_cast<int>(triangles.size());
+  SplitIntoParts(*this);
+  AppendData(*this, o, m);
+  subMeshes.push_back(SubMesh{start, static_cast<int>(o.triangles.size())});
+  RecalculateBounds();
+  MarkChanged();
+  return static_cast<int>(subMeshes.size()) - 1;
 }
 
 }  // namespace dj

@@ -13,6 +13,13 @@
 
 namespace dj {
 
+/// A range of a mesh's triangle list drawn with one material. Sub-mesh i is drawn with the
+/// renderer's material min(i, materialCount-1).
+struct SubMesh {
+  int indexStart = 0;  ///< first index into `triangles` (a multiple of 3)
+  int indexCount = 0;  ///< number of indices (a multiple of 3)
+};
+
 class Mesh : public Asset {
   DJ_TYPE(Mesh, Asset)
  public:
@@ -28,6 +35,9 @@ class Mesh : public Asset {
   std::vector<Color> colors;      ///< multiplies the material colour; alpha used as intensity by skid marks
   std::vector<Vector2> uv;
   std::vector<int> triangles;     ///< three vertex indices per triangle, clockwise from the front
+  /// Parts drawn with their own material each; empty: the whole triangle list is one part
+  /// drawn with material 0.
+  std::vector<SubMesh> subMeshes;
 
   /// Readable meshes keep their CPU arrays; the game checks this before reading.
   bool isReadable = true;
@@ -53,8 +63,15 @@ class Mesh : public Asset {
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
   uint32_t version() const { return version_; }
 
-  /// Appends another mesh transformed by `m` (procedural building).
+  /// Appends another mesh transformed by `m` (procedural building). Two unsplit meshes stay
+  /// one part. Otherwise parts stay consistent: a mesh with N parts appends N parts, an
+  /// unsplit one appends one, and this mesh's own unsplit triangles become part 0.
   void Append(const Mesh& other, const Matrix4x4& m);
+  /// Appends `other` transformed by `m` as one new part (all of its triangles in one sub-mesh),
+  /// for merging meshes drawn with different materials. Returns the new part's index.
+  int AppendPart(const Mesh& other, const Matrix4x4& m);
+  /// Number of parts: subMeshes.size(), or 1 for an unsplit mesh with triangles (0 if empty).
+  int partCount() const;
 
  private:
   Bounds bounds_{};

@@ -28,6 +28,13 @@ const Mesh* MeshRenderer::CameraGeometry(const Camera&, Matrix4x4& localToWorld,
   return m;
 }
 
+const Mesh* MeshRenderer::SolidMesh(Matrix4x4& localToWorld) const {
+  Mesh* m = GetMesh();
+  if (!m) return nullptr;
+  localToWorld = transform().localToWorldMatrix();
+  return m;
+}
+
 Bounds MeshRenderer::bounds() const {
   Mesh* m = GetMesh();
   if (!m || m->vertices.empty()) return Renderer::bounds();

@@ -17,6 +17,7 @@ class MeshRenderer : public Renderer {
   Bounds bounds() const override;
   bool hasBounds() const override;
   const Mesh* CameraGeometry(const Camera& camera, Matrix4x4& localToWorld, Mesh& scratch) override;
+  const Mesh* SolidMesh(Matrix4x4& localToWorld) const override;
 };
 
 }  // namespace dj

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/core/ReflectMath.h"
 #include "platform/render/Sprite.h"
 
@@ -89,6 +90,8 @@ void ParticleSystem::EnsureCapacity() {
   int cap = std::max(1, static_cast<int>(std::lround(std::max(0, maxParticles) * QualitySettings::current().particleBudget)));
   if (static_cast<int>(particles_.size()) != cap) {
     particles_.resize(cap);
+    order_.reserve(cap);
+    orderScratch_.reserve(cap);
     count_ = std::min(count_, cap);
   }
 }
@@ -276,8 +279,19 @@ const Mesh* ParticleSystem::CameraGeometry(const Camera& cam, Matrix4x4& localTo
   const Vector3 right = ct.right(), up = ct.up(), toCam = ct.forward() * -1.0f;
   const Transform& t = transform();
   const bool world = simulationSpace == SimulationSpace::World;
+  // Alpha-blended particles (a material's Transparent mode, or none: the default particle
+  // material blends) go back to front along the view; additive ones need no order.
+  const Material* mat = sharedMaterial();
+  const bool sorted = !mat || mat->renderMode == Material::RenderMode::Transparent;
+  order_.clear();
+  const Vector3 camPos = ct.position(), camFwd = ct.forward();
   for (int i = 0; i < count_; ++i) {
-    const Particle& p = particles_[i];
+    const Vector3 c0 = world ? particles_[i].position : t.TransformPoint(particles_[i].position);
+    order_.push_back({sorted ? Vector3::Dot(c0 - camPos, camFwd) : 0.0f, i});
+  }
+  if (sorted) StableSortReusing(order_, orderScratch_, [](const DrawOrder& a, const DrawOrder& b) { return a.depth > b.depth; });
+  for (const DrawOrder& o : order_) {
+    const Particle& p = particles_[o.index];
     float k = p.age / p.lifetime;
     float size = p.size * (1 + (endSizeMultiplier - 1) * k) * 0.5f;
     Color c = p.color * Color::Lerp(Color::white(), endColor, k);

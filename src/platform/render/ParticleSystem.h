@@ -104,6 +104,11 @@ class ParticleSystem : public Renderer {
   float Rand();
   std::vector<Particle> particles_;
   int count_ = 0;
+  struct DrawOrder {
+    float depth;
+    int index;
+  };
+  std::vector<DrawOrder> order_, orderScratch_;  // blended particles are drawn far to near
   float time_ = 0, delayLeft_ = 0, emitAccumulator_ = 0, distanceAccumulator_ = 0;
   int cycle_ = 0;
   bool playing_ = false, paused_ = false, isSub_ = false, havePrev_ = false;

@@ -15,17 +15,18 @@ bool gChosen = false;
 }
 
 const std::vector<QualitySettings::Level>& QualitySettings::levels() {
-  // Per-pixel lights cost llvmpipe about 5 ms each over a 1280x720 frame (2 threads), so
-  // the middle levels shade one or two per pixel; per-vertex lights cost next to nothing
-  // anywhere, so every level takes all 8 (the show lights stay visible at Very Low).
-  //     name        scale shadows res  dist particles pixel all fog  soft
+  // Per-pixel lights cost llvmpipe about 4 ms each over a 1280x720 frame (2 threads), so
+  // the two lowest levels light per vertex only (specular included) and the middle ones
+  // shade one or two lights per pixel; per-vertex lights cost next to nothing anywhere, so
+  // every level takes all 8 (the show lights stay visible at Very Low).
+  //     name        scale shadows res  dist particles pixel all fog  soft   wide   normal detail bloom  AA
   static const std::vector<Level> kLevels = {
-      {"Very Low", 0.5f, false, 512, 30, 0.25f, 0, 8, false, false},
-      {"Low", 0.75f, false, 512, 40, 0.5f, 1, 8, true, false},
-      {"Medium", 1.0f, true, 1024, 50, 0.75f, 1, 8, true, false},
-      {"High", 1.0f, true, 1024, 60, 1.0f, 2, 8, true, false},
-      {"Very High", 1.0f, true, 2048, 80, 1.0f, 4, 8, true, true},
-      {"Ultra", 1.0f, true, 2048, 120, 1.5f, 8, 8, true, true},
+      {"Very Low", 0.5f, false, 512, 30, 0.25f, 0, 8, true, false, false, false, false, false, false},
+      {"Low", 0.75f, false, 512, 40, 0.5f, 0, 8, true, false, false, false, true, false, false},
+      {"Medium", 1.0f, true, 1024, 50, 0.75f, 1, 8, true, false, false, true, true, false, false},
+      {"High", 1.0f, true, 1024, 60, 1.0f, 2, 8, true, true, false, true, true, true, true},
+      {"Very High", 1.0f, true, 2048, 80, 1.0f, 4, 8, true, true, true, true, true, true, true},
+      {"Ultra", 1.0f, true, 2048, 120, 1.5f, 8, 8, true, true, true, true, true, true, true},
   };
   return kLevels;
 }

@@ -22,7 +22,12 @@ class QualitySettings {
     int pixelLightCount = 2;     ///< lights per object shaded per pixel (the brightest)
     int lightCount = 8;          ///< lights per object in all (the rest per vertex), at most 8
     bool fog = true;
-    bool softShadowFilter = false;  ///< 4 filtered shadow taps instead of 1
+    bool softShadowFilter = false;  ///< soft shadows filtered (2x2 texels) instead of one nearest tap
+    bool wideShadowFilter = false;  ///< and four such taps instead of one (softer, dearer)
+    bool normalMaps = false;     ///< `_BumpMap` (per-pixel lighting levels only)
+    bool detailTextures = false; ///< `_DetailTex`
+    bool bloom = false;          ///< emissive surfaces and the sun bleed light (post pass)
+    bool antiAliasing = false;   ///< FXAA over the 3D frame
   };
 
   /// "Very Low", "Low", "Medium", "High", "Very High", "Ultra".

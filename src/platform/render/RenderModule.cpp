@@ -20,6 +20,9 @@
 #include "platform/render/Window.h"
 #include "platform/render/backend/RenderBackend.h"
 #include "platform/render/gl/GlBackend.h"
+#include "platform/render/modeling/KitLoader.h"
+#include "platform/render/modeling/ModelLibrary.h"
+#include "platform/render/texgen/GeneratedAssets.h"
 
 namespace dj {
 
@@ -34,9 +37,15 @@ double Now() {
 }  // namespace
 
 // The scene side that survives between frames.
+// The per-frame lists are kept so steady frames allocate nothing.
 struct RenderModule::SceneState {
   SceneRenderer scene;
   CameraFrame frame;
+  std::vector<Camera*> cameras, cameraScratch;
+  std::vector<Ref<Camera>> cameraRefs;
+  std::vector<Ref<Component>> hooks;
+  std::vector<Overlay> overlayScratch;
+  std::vector<int> overlayIds;
 };
 
 RenderModule::RenderModule() : canvas_(std::make_unique<Canvas2D>()), sceneState_(std::make_unique<SceneState>()) {}
@@ -90,7 +99,11 @@ std::unique_ptr<RenderModule> RenderModule::Create(const Options& o) {
     Log::Info("Render", "Software renderer: starting at quality level \"" + QualitySettings::current().name + "\"");
   }
   Screen::SetSize(m->width_, m->height_);
+  // Loaders only (nothing is built until a scene asks for it: start-up stays quick).
   Texture::InstallResourceLoader();
+  KitLoader::InstallResourceLoader();
+  ModelLibrary::InstallResourceLoader();
+  GeneratedAssets::InstallResourceLoader();
   gCurrent = m.get();
   return m;
 }
@@ -136,11 +149,13 @@ void RenderModule::RenderFrame(Engine& engine) {
   if (gpu) gpu_->BeginFrame(width_, height_, QualitySettings::current().resolutionScale);
 
   // Enabled cameras by depth (ties: enable order).
-  std::vector<Camera*> cams;
+  std::vector<Camera*>& cams = state->cameras;
+  cams.clear();
   for (Camera* c : Camera::allCameras())
     if (c->isActiveAndEnabled()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  std::vector<Ref<Camera>> refs(cams.begin(), cams.end());
+  StableSortReusing(cams, state->cameraScratch, [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::vector<Ref<Camera>>& refs = state->cameraRefs;
+  refs.assign(cams.begin(), cams.end());
   for (Ref<Camera>& ref : refs) {
     Camera* cam = ref.get();
     if (!cam || !cam->isActiveAndEnabled()) continue;
@@ -149,7 +164,8 @@ void RenderModule::RenderFrame(Engine& engine) {
     Camera::onBeginRender.Raise(*cam);
     if (!ref) continue;
     SceneObject* obj = cam->gameObject();
-    std::vector<Ref<Component>> hooks;
+    std::vector<Ref<Component>>& hooks = state->hooks;
+    hooks.clear();
     for (auto& c : obj->components()) hooks.emplace_back(c.get());
     for (auto& h : hooks)
       if (Component* c = h.get(); c && c->isActiveAndEnabled()) c->OnPreRender(*cam);
@@ -169,9 +185,15 @@ void RenderModule::RenderFrame(Engine& engine) {
   // Overlays: lens flares first, then the drawers in order.
   canvas_->Begin(width_, height_);
   LensFlare::DrawAll(*canvas_, Time::unscaledDeltaTime());
-  std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
-  auto drawers = overlays_;  // a drawer may add or remove drawers
-  for (auto& o : drawers) o.draw(*canvas_);
+  StableSortReusing(overlays_, state->overlayScratch, [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+  // A drawer may add or remove drawers: walk a list of ids and look each one up.
+  std::vector<int>& ids = state->overlayIds;
+  ids.clear();
+  for (const Overlay& o : overlays_) ids.push_back(o.id);
+  for (int id : ids) {
+    auto it = std::find_if(overlays_.begin(), overlays_.end(), [&](const Overlay& o) { return o.id == id; });
+    if (it != overlays_.end()) it->draw(*canvas_);
+  }
   stats_.overlayQuads = static_cast<int>(canvas_->vertices().size() / 4);
   if (gpu) {
     gpu_->DrawOverlay(*canvas_);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Mesh.h"
 
 namespace dj {
 
@@ -104,5 +105,37 @@ Bounds Renderer::LocalToWorldBounds(const Bounds& b, const Matrix4x4& w) {
 }
 
 Bounds Renderer::bounds() const { return Bounds(transform().position()); }
+
+bool Renderer::BlocksSegment(Vector3 from, Vector3 delta, float tMax) const {
+  Matrix4x4 model;
+  const Mesh* mesh = SolidMesh(model);
+  if (!mesh) return false;
+  // The segment in the mesh's space keeps its parameter t.
+  const Matrix4x4 toLocal = model.inverse();
+  const Vector3 o = toLocal.MultiplyPoint3x4(from), d = toLocal.MultiplyVector(delta);
+  const std::vector<Vector3>& v = mesh->vertices;
+  const std::vector<int>& tri = mesh->triangles;
+  const int n = static_cast<int>(v.size());
+  for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+    const int ia = tri[i], ib = tri[i + 1], ic = tri[i + 2];
+    if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
+    // Möller–Trumbore. det = -d·(e1×e2): positive when the segment meets the front (the side
+    // the clockwise winding faces), which stays the drawn side under mirroring matrices too.
+    const Vector3 e1 = v[ib] - v[ia], e2 = v[ic] - v[ia];
+    const Vector3 p = Vector3::Cross(d, e2);
+    const float det = Vector3::Dot(e1, p);
+    if (det < 1e-12f) continue;
+    const float inv = 1.0f / det;
+    const Vector3 s = o - v[ia];
+    const float u = Vector3::Dot(s, p) * inv;
+    if (u < 0 || u > 1) continue;
+    const Vector3 q = Vector3::Cross(s, e1);
+    const float w = Vector3::Dot(d, q) * inv;
+    if (w < 0 || u + w > 1) continue;
+    const float t = Vector3::Dot(e2, q) * inv;
+    if (t > 0 && t < tMax) return true;
+  }
+  return false;
+}
 
 }  // namespace dj

@@ -49,6 +49,16 @@ class Renderer : public Component {
   virtual const Mesh* CameraGeometry(const Camera& camera, Matrix4x4& localToWorld, Mesh& scratch) { return nullptr; }
   /// True when CameraGeometry depends on the camera (so it is rebuilt per camera).
   virtual bool usesScratchGeometry() const { return false; }
+  /// The solid triangles this renderer draws, for sight-line tests on the CPU (lens flare
+  /// occlusion, decal receivers): a mesh and its local-to-world matrix, or null for
+  /// renderers whose geometry is not a surface (particles, trails, decals, text).
+  virtual const Mesh* SolidMesh(Matrix4x4& localToWorld) const { return nullptr; }
+  /// True when the solid surface crosses the segment from + delta·t for 0 < t < tMax (world
+  /// space) through a triangle's front, i.e. where it would be drawn seen from `from` (back
+  /// faces are culled, so a camera inside a closed mesh sees out). The default tests
+  /// SolidMesh's triangles; renderers with a faster exact form (height fields) override it.
+  /// Allocation-free.
+  virtual bool BlocksSegment(Vector3 from, Vector3 delta, float tMax) const;
   /// Visible to a camera last frame.
   bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastFrame_; }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/ArtGenerator.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -13,6 +14,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 
 namespace dj {
 
@@ -79,6 +81,17 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
   f.fogDensity = RenderSettings::fogDensity;
   f.fogStart = RenderSettings::fogStartDistance;
   f.fogEnd = RenderSettings::fogEndDistance;
+  f.horizonGlow = RenderSettings::horizonGlow;
+  f.clouds = RenderSettings::clouds;
+  f.stars = RenderSettings::stars;
+  f.sunSize = RenderSettings::sunSize;
+  f.exposure = RenderSettings::exposure;
+  f.hasSun = false;
+  f.normalMaps = q.normalMaps && q.pixelLightCount > 0;
+  f.detailTextures = q.detailTextures;
+  // Post passes belong to the window's frame, not to render textures.
+  f.bloom = q.bloom && !cam.targetTexture.get();
+  f.antiAliasing = q.antiAliasing && !cam.targetTexture.get();
   f.invertCulling = cam.invertCulling != Camera::invertCullingGlobal();
   f.lights.clear();
   f.opaque.clear();
@@ -94,7 +107,7 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     d.type = static_cast<int>(l->type);
     d.position = l->transform().position();
     d.direction = l->transform().forward();
-    d.color = l->color * l->intensity;
+    d.color = ToLinear(l->color) * l->intensity;
     d.color.a = 1;
     d.range = std::max(0.01f, l->range);
     float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
@@ -102,6 +115,16 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     d.cosInner = std::cos(half * 0.8f);
     d.perVertex = l->renderMode == Light::RenderMode::ForceVertex;
     d.forcePixel = l->renderMode == Light::RenderMode::ForcePixel;
+    if (l->type == Light::Type::Directional && !f.hasSun) {
+      // The first directional light is the sun (or moon) of the sky and of the light set.
+      if (RenderSettings::overrideSun) {
+        d.color = ToLinear(RenderSettings::sunColor) * RenderSettings::sunIntensity;
+        d.color.a = 1;
+      }
+      f.hasSun = true;
+      f.sunDirection = d.direction;
+      f.sunColor = d.color;
+    }
     if (Luminance(d.color) <= 0) continue;
     if (l->type == Light::Type::Directional && l->shadows != Light::Shadows::None && !sun) sun = l;
     f.lights.push_back(d);
@@ -114,12 +137,7 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
   FrustumPlanes(viewProj, planes);
   const Vector3 camFwd = cam.transform().forward();
 
-  struct Scored {
-    float score;
-    int index;
-  };
-  std::vector<Scored> scored;
-  scored.reserve(f.lights.size());
+  std::vector<Scored>& scored = scored_;
 
   for (Renderer* r : Renderer::all()) {
     if (!r->isActiveAndEnabled()) continue;
@@ -174,31 +192,45 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
       if (pixel && !l.forcePixel) --pixelLeft;
       item.perPixel[i] = pixel;
     }
-    // Per-pixel lights first: the shaders loop over [0, pixel count) and the rest.
-    std::stable_partition(item.lights, item.lights + item.lightCount, [&](int li) {
-      for (int k = 0; k < item.lightCount; ++k)
-        if (scored[k].index == li) return item.perPixel[k];
-      return false;
-    });
+    // Per-pixel lights first (the shaders loop over [0, pixel count) and the rest), each
+    // group keeping its order: brightest first.
+    int ordered[8];
+    int n = 0;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i < item.lightCount; ++i)
+        if (item.perPixel[i] == (pass == 0)) ordered[n++] = item.lights[i];
     item.pixelLightCount = 0;
     for (int i = 0; i < item.lightCount; ++i) item.pixelLightCount += item.perPixel[i] ? 1 : 0;
-    for (int i = 0; i < item.lightCount; ++i) item.perPixel[i] = i < item.pixelLightCount;
+    for (int i = 0; i < item.lightCount; ++i) {
+      item.lights[i] = ordered[i];
+      item.perPixel[i] = i < item.pixelLightCount;
+    }
 
-    const size_t slots = std::max<size_t>(1, r->sharedMaterials.size());
-    for (size_t s = 0; s < slots; ++s) {
-      const Material* m = s < r->sharedMaterials.size() ? r->sharedMaterials[s].get() : nullptr;
-      if (!m) m = Material::Default();
+    // One item per part: part i is drawn with material min(i, slots - 1).
+    const int materialCount = static_cast<int>(r->sharedMaterials.size());
+    const int parts = mesh->subMeshes.empty() ? 1 : static_cast<int>(mesh->subMeshes.size());
+    const int indexTotal = static_cast<int>(mesh->triangles.size());
+    for (int part = 0; part < parts; ++part) {
+      const Material* m = materialCount > 0 ? r->sharedMaterials[std::min(part, materialCount - 1)].get() : nullptr;
+      if (!m) m = scratch ? DefaultParticleMaterial() : Material::Default();
       DrawItem it = item;
       it.material = m;
+      if (!mesh->subMeshes.empty()) {
+        const SubMesh& sm = mesh->subMeshes[part];
+        it.indexStart = std::clamp(sm.indexStart / 3 * 3, 0, indexTotal);
+        it.indexCount = std::clamp(sm.indexCount / 3 * 3, 0, indexTotal - it.indexStart);
+        if (it.indexCount == 0) continue;
+      }
       (m->isTransparent() ? f.transparent : f.opaque).push_back(it);
     }
   }
-  std::stable_sort(f.opaque.begin(), f.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+  if (buildGeometry) AddHalos(cam, f, planes);
+  StableSortReusing(f.opaque, sortScratch_, [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueueOffset != b.material->renderQueueOffset)
       return a.material->renderQueueOffset < b.material->renderQueueOffset;
     return a.viewDepth < b.viewDepth;
   });
-  std::stable_sort(f.transparent.begin(), f.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+  StableSortReusing(f.transparent, sortScratch_, [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueueOffset != b.material->renderQueueOffset)
       return a.material->renderQueueOffset < b.material->renderQueueOffset;
     return a.viewDepth > b.viewDepth;
@@ -219,6 +251,7 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     f.shadowViewProjection = lightProj * lightView;
     f.shadows = true;
     f.softShadows = sun->shadows == Light::Shadows::Soft && q.softShadowFilter;
+    f.wideShadowFilter = f.softShadows && q.wideShadowFilter;
     f.shadowResolution = q.shadowResolution;
     for (Renderer* r : Renderer::all()) {
       if (!r->isActiveAndEnabled() || !r->castShadows || r->usesScratchGeometry() || !r->hasBounds()) continue;
@@ -228,6 +261,7 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
       const Mesh* mesh = r->CameraGeometry(cam, model, *Scratch());
       --scratchUsed_;
       if (!mesh || mesh->triangles.empty()) continue;
+      // Depth only: the whole mesh once, when its first part is an opaque lit surface.
       const Material* m = r->sharedMaterial() ? r->sharedMaterial() : Material::Default();
       if (m->isTransparent() || m->shader != Material::Shader::Lit) continue;
       DrawItem it;
@@ -237,6 +271,72 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
       f.casters.push_back(it);
     }
   }
+}
+
+const Material* SceneRenderer::DefaultParticleMaterial() {
+  // Camera-facing geometry without a material: soft round blended sprites.
+  if (!particleMaterial_) {
+    particleMaterial_ = std::make_unique<Material>(Material::Shader::Particle);
+    particleMaterial_->SetName("Default-Particle");
+    particleMaterial_->renderMode = Material::RenderMode::Transparent;
+    particleMaterial_->doubleSided = true;
+    if (Sprite* glow = ArtGenerator::Get("glow")) particleMaterial_->SetMainTexture(glow->texture.get());
+  }
+  return particleMaterial_.get();
+}
+
+void SceneRenderer::AddHalos(const Camera& cam, CameraFrame& f, const void* planesPtr) {
+  const Plane* planes = static_cast<const Plane*>(planesPtr);
+  Mesh* m = nullptr;
+  const Transform& ct = cam.transform();
+  const Vector3 right = ct.right(), up = ct.up(), fwd = ct.forward();
+  float nearest = 1e30f;
+  for (Light* l : Light::all()) {
+    if (l->halo <= 0 || l->type == Light::Type::Directional || !l->isActiveAndEnabled() || l->intensity <= 0) continue;
+    if (!cam.cullingMask.Contains(l->gameObject()->layer())) continue;
+    const Vector3 p = l->transform().position();
+    const float radius = l->halo * 0.5f;
+    if (!Visible(planes, Bounds(p, Vector3::one() * (radius * 2)))) continue;
+    // Pulled towards the camera so the surface the light sits on does not cut the glow.
+    Vector3 toCam = f.position - p;
+    const float dist = toCam.magnitude();
+    if (dist < radius + cam.nearClipPlane) continue;
+    const Vector3 c = p + toCam * (std::min(radius, dist * 0.5f) / dist);
+    if (!m) {
+      m = Scratch();
+      m->vertices.clear();
+      m->colors.clear();
+      m->uv.clear();
+      m->normals.clear();
+      m->triangles.clear();
+      m->subMeshes.clear();
+    }
+    Color col = l->color * std::min(l->intensity, 2.0f) * 0.5f;
+    col.a = 1;
+    const Vector3 r = right * radius, u = up * radius;
+    const int base = static_cast<int>(m->vertices.size());
+    m->vertices.insert(m->vertices.end(), {c - r - u, c - r + u, c + r + u, c + r - u});
+    m->uv.insert(m->uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
+    m->colors.insert(m->colors.end(), {col, col, col, col});
+    m->triangles.insert(m->triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    nearest = std::min(nearest, Vector3::Dot(c - f.position, fwd));
+  }
+  if (!m) return;
+  m->MarkChanged();
+  if (!haloMaterial_) {
+    haloMaterial_ = std::make_unique<Material>(Material::Shader::Particle);
+    haloMaterial_->SetName("LightHalo");
+    haloMaterial_->renderMode = Material::RenderMode::Additive;
+    haloMaterial_->doubleSided = true;
+    if (Sprite* glow = ArtGenerator::Get("glow")) haloMaterial_->SetMainTexture(glow->texture.get());
+  }
+  DrawItem it;
+  it.mesh = m;
+  it.material = haloMaterial_.get();
+  it.model = Matrix4x4::identity();
+  it.viewDepth = nearest;
+  it.castShadows = it.receiveShadows = false;
+  f.transparent.push_back(it);
 }
 
 }  // namespace dj

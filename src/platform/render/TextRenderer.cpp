@@ -10,6 +10,12 @@ namespace dj {
 
 std::vector<uint32_t> TextRenderer::DecodeUtf8(std::string_view s) {
   std::vector<uint32_t> out;
+  DecodeUtf8(s, out);
+  return out;
+}
+
+void TextRenderer::DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
+  out.clear();
   out.reserve(s.size());
   size_t i = 0;
   const size_t n = s.size();
@@ -41,7 +47,6 @@ std::vector<uint32_t> TextRenderer::DecodeUtf8(std::string_view s) {
     out.push_back(cp);
     i += len;
   }
-  return out;
 }
 
 namespace {
@@ -87,8 +92,9 @@ struct Shaper {
   }
 };
 
-std::vector<Line> BreakLines(Shaper& sh, float maxWidth) {
-  std::vector<Line> lines;
+/// Fills `lines` (reused: no allocation once it has grown).
+void BreakLines(Shaper& sh, float maxWidth, std::vector<Line>& lines) {
+  lines.clear();
   const auto& cps = sh.cps;
   size_t start = 0;
   float width = 0;
@@ -132,8 +138,11 @@ std::vector<Line> BreakLines(Shaper& sh, float maxWidth) {
     }
     l.width = std::max(0.0f, l.width);
   }
-  return lines;
 }
+
+// Scratch of the main thread's text layouts (UI and labels are laid out every frame).
+thread_local std::vector<uint32_t> tCodepoints;
+thread_local std::vector<Line> tLines;
 }  // namespace
 
 bool TextRenderer::PrefersEmoji(const std::vector<uint32_t>& cps, size_t i) {
@@ -145,10 +154,12 @@ bool TextRenderer::PrefersEmoji(const std::vector<uint32_t>& cps, size_t i) {
 }
 
 Vector2 TextRenderer::Measure(Font& font, std::string_view text, const TextStyle& style, float maxWidth) {
-  auto cps = DecodeUtf8(text);
+  std::vector<uint32_t>& cps = tCodepoints;
+  DecodeUtf8(text, cps);
   int px = std::clamp(static_cast<int>(std::lround(style.size)), 4, 256);
   Shaper sh{font, px, cps};
-  auto lines = BreakLines(sh, style.wrap ? maxWidth : 0);
+  std::vector<Line>& lines = tLines;
+  BreakLines(sh, style.wrap ? maxWidth : 0, lines);
   float w = 0;
   for (auto& l : lines) w = std::max(w, l.width);
   float lh = font.LineHeight(px) * style.lineSpacing;
@@ -157,24 +168,31 @@ Vector2 TextRenderer::Measure(Font& font, std::string_view text, const TextStyle
 }
 
 namespace {
-TextLayout LayoutOnce(Font& font, std::string_view text, const Rect& rect, const TextStyle& style);
+void LayoutOnce(Font& font, std::string_view text, const Rect& rect, const TextStyle& style, TextLayout& out);
 }
 
 TextLayout TextRenderer::Layout(Font& font, std::string_view text, const Rect& rect, const TextStyle& style) {
-  // A layout that filled the atlas mid-way holds glyphs from before the reset: redo it.
-  uint32_t gen = font.atlasGeneration();
-  TextLayout out = LayoutOnce(font, text, rect, style);
-  if (font.atlasGeneration() != gen) out = LayoutOnce(font, text, rect, style);
+  TextLayout out;
+  Layout(font, text, rect, style, out);
   return out;
 }
 
+void TextRenderer::Layout(Font& font, std::string_view text, const Rect& rect, const TextStyle& style, TextLayout& out) {
+  // A layout that filled the atlas mid-way holds glyphs from before the reset: redo it.
+  uint32_t gen = font.atlasGeneration();
+  LayoutOnce(font, text, rect, style, out);
+  if (font.atlasGeneration() != gen) LayoutOnce(font, text, rect, style, out);
+}
+
 namespace {
-TextLayout LayoutOnce(Font& font, std::string_view text, const Rect& rect, const TextStyle& style) {
-  TextLayout out;
-  auto cps = TextRenderer::DecodeUtf8(text);
+void LayoutOnce(Font& font, std::string_view text, const Rect& rect, const TextStyle& style, TextLayout& out) {
+  out.glyphs.clear();
+  std::vector<uint32_t>& cps = tCodepoints;
+  TextRenderer::DecodeUtf8(text, cps);
   int px = std::clamp(static_cast<int>(std::lround(style.size)), 4, 256);
   Shaper sh{font, px, cps};
-  auto lines = BreakLines(sh, style.wrap ? rect.width : 0);
+  std::vector<Line>& lines = tLines;
+  BreakLines(sh, style.wrap ? rect.width : 0, lines);
   const float lh = font.LineHeight(px) * style.lineSpacing;
   const float asc = font.Ascender(px), desc = font.Descender(px);
   const float total = lines.empty() ? 0 : lh * (lines.size() - 1) + asc + desc;
@@ -210,7 +228,6 @@ TextLayout LayoutOnce(Font& font, std::string_view text, const Rect& rect, const
   out.size = {widest, total};
   out.lineCount = static_cast<int>(lines.size());
   out.atlasGeneration = font.atlasGeneration();
-  return out;
 }
 }  // namespace
 

@@ -47,6 +47,8 @@ class TextRenderer {
  public:
   /// Decodes UTF-8; malformed bytes become U+FFFD (never throws, never reads past the end).
   static std::vector<uint32_t> DecodeUtf8(std::string_view text);
+  /// The same into `out` (cleared first; its storage is reused).
+  static void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
   /// Whether code point `i` draws from the colour emoji face: it is followed by U+FE0F,
   /// or it shows as emoji by default (🎉, ✅, ❌...) and is not followed by U+FE0E.
   static bool PrefersEmoji(const std::vector<uint32_t>& codepoints, size_t i);
@@ -55,6 +57,8 @@ class TextRenderer {
   /// Lays the text out inside `rect` (pixels, bottom-left origin) with the style's
   /// alignment. Text that does not fit overflows the rect (callers clip).
   static TextLayout Layout(Font& font, std::string_view text, const Rect& rect, const TextStyle& style);
+  /// The same into `out`, reusing its storage (per-frame text allocates nothing once warm).
+  static void Layout(Font& font, std::string_view text, const Rect& rect, const TextStyle& style, TextLayout& out);
 };
 
 DJ_ENUM(TextStyle::HAlign, "Left", "Center", "Right");

@@ -90,10 +90,15 @@ int ModeRank(Canvas* c) { return c->renderMode == Canvas::RenderMode::ScreenSpac
 
 void UIGraph::Collect(std::vector<UIElement>& out) {
   out.clear();
-  std::vector<Canvas*> roots;
+  // Kept between frames (main thread only; the walk below calls no game code), so a
+  // steady frame allocates nothing.
+  static std::vector<Canvas*> roots;
+  roots.clear();
   for (Canvas* c : Canvas::allCanvases())
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+  // The enable serial breaks every tie, so a plain sort (which needs no buffer) gives the
+  // order a stable one would.
+  std::sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
     if (ModeRank(a) != ModeRank(b)) return ModeRank(a) < ModeRank(b);
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->enableSerial() < b->enableSerial();

@@ -30,13 +30,22 @@ void Visit(SceneObject& o) {
 }  // namespace
 
 void UILayout::UpdateAll() {
-  std::vector<Canvas*> roots;
+  // A list kept between frames (main thread only); a layout callback that lays out again
+  // gets a list of its own.
+  static std::vector<Canvas*> kept;
+  static bool busy = false;
+  std::vector<Canvas*> own;
+  std::vector<Canvas*>& roots = busy ? own : kept;
+  const bool outer = !busy;
+  busy = true;
+  roots.clear();
   for (Canvas* c : Canvas::allCanvases())
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
   for (Canvas* c : roots) {
     c->DriveRoot();
     Visit(*c->gameObject());
   }
+  if (outer) busy = false;
 }
 
 void UILayout::Update(SceneObject& root) { Visit(root); }

@@ -43,9 +43,10 @@ void UIModule::BeginFrame(Engine& engine) {
   Refresh();
   events_.Process(elements_);
   const float dt = engine.clocks().unscaledDeltaTime;
-  // A tint update may not change the registry, but copy in case a handler did earlier.
-  std::vector<Selectable*> selectables = Selectable::allSelectables();
-  for (Selectable* s : selectables) s->UpdateVisualState(dt);
+  // A tint update may not change the registry, but copy in case a handler did earlier
+  // (into a buffer kept between frames).
+  selectables_ = Selectable::allSelectables();
+  for (Selectable* s : selectables_) s->UpdateVisualState(dt);
 }
 
 void UIModule::SceneUnloading(Engine&, Scene&) { events_.Reset(); }

@@ -16,6 +16,7 @@
 
 namespace dj {
 
+class Selectable;
 class UIDrawer;
 
 class UIModule : public EngineModule {
@@ -49,6 +50,7 @@ class UIModule : public EngineModule {
  private:
   EventSystem events_;
   std::vector<UIElement> elements_;
+  std::vector<Selectable*> selectables_;  // scratch copy of the registry, kept for its capacity
   std::unique_ptr<UIDrawer> drawer_;
 };
 

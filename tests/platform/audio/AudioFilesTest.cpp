@@ -9,6 +9,7 @@
 #include "platform/audio/AudioLoaders.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 
 namespace dj::test {
 namespace {
@@ -54,6 +55,31 @@ TEST_F(AudioFiles, LoaderFindsClipsByPathWithoutExtension) {
   EXPECT_TRUE(log.Contains("broken.wav"));
   EXPECT_EQ(Resources::Load<AudioClip>("sfx/missing"), nullptr);
   EXPECT_EQ(log.Count(Log::Level::Error), 1) << "a missing file is not an error of the loader";
+}
+
+// An installed game keeps the synthesised sounds in its assets folder (audio/), a build
+// tree in its generated folder: resource root, assets, generated, then added folders.
+TEST_F(AudioFiles, LookupOrderIsResourcesAssetsGeneratedThenAddedFolders) {
+  const std::string oldRoot = Resources::root(), oldAssets = Paths::assets();
+  for (const char* f : {"res/audio/mine.wav", "installed/audio/mine.wav", "installed/audio/ui_click.wav",
+                        "extra/audio/crash_1.wav", "extra/audio/extra_only.ogg"}) {
+    fs::create_directories((dir / f).parent_path());
+    std::ofstream(dir / f) << "x";
+  }
+  Resources::SetRoot((dir / "res").string());
+  Paths::SetAssets((dir / "installed").string());
+  AudioLoaders::AddSearchFolder((dir / "extra").string());
+  ASSERT_FALSE(AudioLoaders::searchFolders().empty());
+  EXPECT_EQ(AudioLoaders::searchFolders().front(), Paths::generatedAssets());
+
+  EXPECT_EQ(AudioLoaders::Resolve("audio/mine"), (dir / "res/audio/mine.wav").string());
+  EXPECT_EQ(AudioLoaders::Resolve("audio/ui_click"), (dir / "installed/audio/ui_click.wav").string());
+  EXPECT_EQ(AudioLoaders::Resolve("audio/extra_only"), (dir / "extra/audio/extra_only.ogg").string());
+  const fs::path generated = fs::path(Paths::generatedAssets()) / "audio/crash_1.wav";
+  if (fs::is_regular_file(generated)) EXPECT_EQ(AudioLoaders::Resolve("audio/crash_1"), generated.string());
+  else EXPECT_EQ(AudioLoaders::Resolve("audio/crash_1"), (dir / "extra/audio/crash_1.wav").string());
+  Resources::SetRoot(oldRoot);
+  Paths::SetAssets(oldAssets);
 }
 
 TEST_F(AudioFiles, CaptureToAFileHoldsWhatWasPlayed) {

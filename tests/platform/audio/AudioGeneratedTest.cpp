@@ -63,7 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Expected{"ui_coin", 1, 0.1f, 1}, Expected{"win", 1, 1, 5}, Expected{"game_over", 1, 1, 5},
                       Expected{"star", 1, 0.3f, 2}, Expected{"fireworks_1", 1, 1, 5}, Expected{"cheer", 1, 2, 6},
                       Expected{"music_festival_lights", 2, 30, 60}, Expected{"music_neon_bazaar", 2, 30, 60},
-                      Expected{"music_sparkle_drive", 2, 30, 60}),
+                      Expected{"music_sparkle_drive", 2, 30, 60},
+                      // The style tracks run whole bars: bars x 4 beats x 60 / BPM.
+                      Expected{"music_house_party", 2, 77.2f, 77.7f},      // 40 bars at 124
+                      Expected{"music_wobble_parade", 2, 82.0f, 82.5f},    // 48 at 140
+                      Expected{"music_dhol_baraat", 2, 76.6f, 77.0f},      // 32 at 100
+                      Expected{"music_neon_highway", 2, 73.6f, 74.1f},     // 32 at 104
+                      Expected{"music_jungle_lanterns", 2, 77.0f, 77.5f},  // 56 at 174
+                      Expected{"music_dembow_fiesta", 2, 79.8f, 80.2f}),   // 32 at 96
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

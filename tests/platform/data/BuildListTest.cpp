@@ -31,24 +31,25 @@ TEST(BuildList, GameScenesHaveTheirBuildIndices) {
   EXPECT_EQ(engine.BuildIndexOf("TestTrack"), 39);
 }
 
-TEST(BuildList, EveryListedSceneLoadsWithoutErrors) {
+TEST(BuildList, EveryListedSceneLoadsByNameWithItsIndex) {
   Paths::SetAssets(kGameAssets);
   Engine engine;
   LogCapture log;
   InstallSceneFiles(engine);
   ASSERT_FALSE(engine.buildList().empty());
-  // The game's own 39 scenes; later ones need the game's components, which this suite
-  // does not link (the runner's tests load those).
-  std::vector<std::string> names(engine.buildList().begin(), engine.buildList().begin() + 39);
-  for (const std::string& name : names) {
+  for (const std::string& name : engine.buildList()) {
     ASSERT_TRUE(engine.LoadSceneNow(name)) << name;
     EXPECT_EQ(engine.activeScene().buildIndex(), engine.BuildIndexOf(name));
     SceneObject* cam = engine.FindWithTag("MainCamera");
     ASSERT_TRUE(cam) << name;
     EXPECT_EQ(cam->name(), "Main Camera");
   }
-  EXPECT_EQ(log.Count(Log::Level::Error), 0);
-  EXPECT_EQ(log.Count(Log::Level::Warning), 0);
+  // The scenes use the game's components, which this suite does not link (the runner's
+  // tests load them with everything): apart from those, nothing may be wrong in the files.
+  for (const auto& line : log.lines()) {
+    if (line.level < Log::Level::Warning) continue;
+    EXPECT_NE(line.message.find("unknown component type"), std::string::npos) << line.message;
+  }
 }
 
 TEST(BuildList, BadEntriesAreSkippedWithOneErrorEach) {

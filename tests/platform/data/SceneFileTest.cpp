@@ -142,7 +142,7 @@ TEST_P(SceneFileErrors, LogsOneLineAndLoadsTheRest) {
   std::string expected = c.message;
   EXPECT_TRUE(log.Has(Log::Level::Error, expected)) << "expected: " << expected << "\ngot:\n" << Errors();
   for (auto& l : log.lines())
-    if (l.level == Log::Level::Error) EXPECT_EQ(l.tag, "Scene");
+    if (l.level == Log::Level::Error) { EXPECT_EQ(l.tag, "Scene"); }
 
   SceneObject* rest = s.FindByPath("Rest");
   ASSERT_TRUE(rest);
@@ -150,18 +150,38 @@ TEST_P(SceneFileErrors, LogsOneLineAndLoadsTheRest) {
   SceneObject* timer = s.FindByPath("Canvas/Timer");
   ASSERT_TRUE(timer);
   // The timer's other data still loaded.
-  if (auto* p = timer->GetComponent<Probe>()) EXPECT_EQ(p->count, 1);
+  if (auto* p = timer->GetComponent<Probe>()) { EXPECT_EQ(p->count, 1); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneFileErrors, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SceneFileTest, BadJsonLogsLineAndColumnAndLoadsNothing) {
-  ASSERT_TRUE(engine.LoadSceneNow("Broken"));
+TEST_F(SceneFileTest, AFirstSceneThatDoesNotParseFailsWithTheFileLineAndColumn) {
+  EXPECT_FALSE(engine.LoadSceneNow("Broken"));
   ASSERT_EQ(log.Count(Log::Level::Error), 1) << Errors();
   EXPECT_TRUE(log.Contains("assets/scenes/Broken.json: line 2, column 16: ")) << Errors();
-  EXPECT_TRUE(engine.activeScene().rootObjects().empty());
-  EXPECT_EQ(engine.activeScene().name(), "Broken");
+  EXPECT_NE(engine.activeScene().name(), "Broken");
+}
+
+TEST_F(SceneFileTest, ALaterLoadThatDoesNotParseKeepsTheCurrentSceneRunning) {
+  ASSERT_TRUE(engine.LoadSceneNow("Forward"));
+  SceneObject* spawner = engine.activeScene().FindByPath("Spawner");
+  ASSERT_TRUE(spawner);
+  log.Clear();
+  for (bool async : {false, true}) {
+    SCOPED_TRACE(async ? "asynchronous" : "at the end of the frame");
+    std::shared_ptr<AsyncOperation> op;
+    if (async) ASSERT_TRUE(op = engine.LoadSceneAsync("Broken"));
+    else ASSERT_TRUE(engine.LoadScene("Broken"));  // the name exists; the text is checked at the switch
+    for (int i = 0; i < 5; ++i) engine.Tick(1.0 / 60);
+    EXPECT_EQ(log.Count(Log::Level::Error), 1) << Errors();
+    EXPECT_TRUE(log.Contains("assets/scenes/Broken.json: line 2, column 16: ")) << Errors();
+    EXPECT_TRUE(log.Contains("'Forward' stays")) << Errors();
+    EXPECT_EQ(engine.activeScene().name(), "Forward");
+    EXPECT_EQ(engine.activeScene().FindByPath("Spawner"), spawner);
+    if (op) { EXPECT_TRUE(op->isDone()); }
+    log.Clear();
+  }
 }
 
 TEST_F(SceneFileTest, MalformedTopLevelIsOneError) {

@@ -98,13 +98,19 @@ TEST_F(InputScripts, BadEventsAreSkippedWithTheirIndex) {
       {"key": "W", "down": true},
       {"t": 2, "touch": {"id": 0, "phase": "wiggle", "x": 1, "y": 2}},
       {"t": 3, "jump": true},
-      {"t": 4, "key": "Left Shift", "down": true}]})", "bad.json");
+      {"t": 4, "key": "Left Shift", "down": true},
+      {"t": 5, "action": "Thrusters", "value": 1},
+      {"t": 6, "action": "Vehicle/Throttle", "value": 1},
+      {"t": 7, "action": "Camera/Throttle", "value": 1}]})", "bad.json");
   ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r->events().size(), 1u);
-  EXPECT_EQ(log.Count(Log::Level::Error), 4);
+  EXPECT_EQ(r->events().size(), 2u);
+  EXPECT_EQ(log.Count(Log::Level::Error), 6);
   EXPECT_TRUE(log.Contains("event 0"));
   EXPECT_TRUE(log.Contains("Hyperdrive"));
   EXPECT_TRUE(log.Contains("event 3"));
+  // Action names are checked like key names, against the game's bindings files.
+  EXPECT_TRUE(log.Contains("event 5: unknown action name 'Thrusters'"));
+  EXPECT_TRUE(log.Contains("event 7: unknown action name 'Camera/Throttle'"));
 }
 
 TEST_F(InputScripts, UnreadableFilesFail) {

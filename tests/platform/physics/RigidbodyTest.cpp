@@ -1,8 +1,10 @@
 // Rigid bodies: gravity, the four force modes, torques, point velocities, kinematic bodies,
 // teleports, drag, angular limits, centre of mass and interpolation.
 #include <cmath>
+#include <limits>
 
 #include "PhysicsTestScene.h"
+#include "platform/core/Log.h"
 
 namespace dj {
 namespace {
@@ -229,6 +231,54 @@ TEST_F(PhysicsTest, SleepStopsABodyUntilWoken) {
   b->WakeUp();
   Step(5);
   EXPECT_LT(b->transform().position().y, 9.95f);  // 5 steps of free fall: 5.9 cm
+}
+
+}  // namespace
+}  // namespace dj
+
+namespace dj {
+namespace {
+
+// A mass that is not positive is refused: one error naming the object and the mass used,
+// the previous mass (or 1 kg for a new body) stays, and nothing turns into NaN.
+TEST_F(PhysicsTest, AMassThatIsNotPositiveIsRefusedWithOneError) {
+  struct Case {
+    const char* name;
+    float bad;
+  };
+  const Case cases[] = {{"zero", 0.0f},
+                        {"negative", -5.0f},
+                        {"NaN", std::nanf("")},
+                        {"infinite", std::numeric_limits<float>::infinity()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    // A new body with a bad mass gets 1 kg.
+    SceneObject* holder = scene().CreateObject("Holder");
+    SceneObject* o = scene().CreateObject("Crate", &holder->transform());
+    o->transform().SetPosition(Vector3(0, 10, 0));
+    o->AddComponent<BoxCollider>();
+    auto* fresh = o->AddComponent<Rigidbody>();
+    fresh->mass = c.bad;
+    // A body that had a good mass keeps it.
+    Rigidbody* kept = DynamicBox("Heavy", Vector3(5, 10, 0), Vector3(1, 1, 1), 1500);
+    Step();
+    kept->mass = c.bad;
+    Step(10);
+    EXPECT_EQ(log.Count(Log::Level::Error), 2);
+    EXPECT_TRUE(log.Contains("'Holder/Crate'")) << (log.lines().empty() ? "" : log.lines()[0].message);
+    EXPECT_TRUE(log.Contains("using 1 kg"));
+    EXPECT_TRUE(log.Contains("'Heavy'"));
+    EXPECT_TRUE(log.Contains("using 1500 kg"));
+    EXPECT_EQ(fresh->mass, 1.0f);
+    EXPECT_EQ(kept->mass, 1500.0f);
+    for (Rigidbody* b : {fresh, kept}) {
+      EXPECT_TRUE(std::isfinite(b->transform().position().y));
+      EXPECT_LT(b->velocity().y, -1.0f) << "it still falls";
+    }
+    Engine::Get().DestroyImmediate(holder);
+    Engine::Get().DestroyImmediate(kept->gameObject());
+  }
 }
 
 }  // namespace

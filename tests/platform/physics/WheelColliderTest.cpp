@@ -4,6 +4,7 @@
 
 #include "ChassisRig.h"
 #include "PhysicsTestScene.h"
+#include "platform/core/Log.h"
 #include "platform/physics/ConfigurableJoint.h"
 
 namespace dj {
@@ -12,6 +13,9 @@ namespace {
 using namespace testrig;
 
 class WheelTest : public PhysicsTest {
+ public:
+  void Tick() { Step(); }
+
  protected:
   void SetUp() override { BuildGround(scene()); }
   Chassis Car(Vector3 pos = Vector3(0, ChassisSpec().RestHeight(), 0)) { return BuildChassis(scene(), pos); }
@@ -250,6 +254,84 @@ TEST_F(WheelTest, ADisabledWheelStopsSupportingTheCar) {
   // The rear of the box now rests on the ground.
   EXPECT_NEAR(c.root->transform().TransformPoint(Vector3(0, -0.7f, -2.1f)).y, 0, 0.03f);
   EXPECT_FALSE(c.rr().isGrounded() && c.rr().inWorld());
+}
+
+}  // namespace
+}  // namespace dj
+
+namespace dj {
+namespace {
+
+using namespace testrig;
+
+/// Ride height (body origin above the ground) averaged over the last second of a run at
+/// `kmh` with downforce of 25 N per km/h pressing 70 % on the rear axle, as a rear wing
+/// does; it settles slightly nose up. 0 km/h gives the rest height.
+struct RideAtSpeed {
+  float height = 0;    // m
+  float speedKmh = 0;  // at the end
+  float pitchDegrees = 0;  // nose up > 0
+};
+RideAtSpeed RideWithDownforce(WheelTest& t, Scene& scene, float kmh) {
+  const ChassisSpec spec;
+  Chassis c = BuildChassis(scene, Vector3(0, spec.RestHeight(), -950));
+  // The wheels start still: spinning them up costs about 9 km/h, given back here.
+  c.body->SetVelocity(Vector3(0, 0, kmh > 0 ? (kmh + 9) / 3.6f : 0));
+  RideAtSpeed r;
+  const int steps = 200, measured = 50;  // 4 s, the last second measured
+  for (int i = 0; i < steps; ++i) {
+    const float speed = c.ForwardSpeed();
+    // Rolling losses of the free wheels are put back, so the speed holds.
+    c.SetMotor(0, 0.25f * std::fabs(speed) / spec.wheelRadius);
+    const Vector3 com = c.body->worldCenterOfMass();
+    const Vector3 behind = com - c.root->transform().forward() * 0.6f;  // 0.6 of 1.5 m: 70 % on the rear
+    c.body->AddForceAtPosition(-c.root->transform().up() * (25.0f * speed * 3.6f), behind);
+    t.Tick();
+    if (i >= steps - measured) {
+      r.height += c.root->transform().position().y / measured;
+      r.pitchDegrees += std::asin(c.root->transform().forward().y) * kRad2Deg / measured;
+    }
+  }
+  r.speedKmh = c.ForwardSpeed() * 3.6f;
+  Engine::Get().DestroyImmediate(c.root);
+  return r;
+}
+
+TEST_F(WheelTest, AtSpeedWithDownforceTheBodyRidesBelowItsRestHeight) {
+  const float rest = RideWithDownforce(*this, scene(), 0).height;
+  for (float kmh : {250.0f, 313.0f}) {
+    SCOPED_TRACE(kmh);
+    const RideAtSpeed r = RideWithDownforce(*this, scene(), kmh);
+    ASSERT_GT(r.speedKmh, 0.97f * kmh);
+    EXPECT_GT(r.pitchDegrees, 0.2f) << "the rear-biased downforce sets the nose up";
+    // 25·kmh N on four 45 kN/m springs: a sag of (6.3 .. 7.8 kN) / 180 kN/m = 3.5 .. 4.3 cm.
+    // Forward speed read as compression would hold the body up instead.
+    const float sag = 25.0f * kmh / (4 * ChassisSpec().spring.spring);
+    EXPECT_LT(r.height, rest - 0.7f * sag) << "rest " << rest << " m, at speed " << r.height << " m";
+    EXPECT_GT(r.height, rest - 1.3f * sag) << "rest " << rest << " m, at speed " << r.height << " m";
+  }
+}
+
+TEST_F(WheelTest, ACarWithAMassOfZeroDrivesOnInsteadOfTurningIntoNaN) {
+  ChassisSpec spec;
+  spec.mass = 0;
+  LogCapture log;
+  Chassis c = BuildChassis(scene(), Vector3(0, spec.RestHeight(), 0), Quaternion::identity(), spec);
+  c.SetMotor(0, 200);
+  float lowest = 1e9f, highest = -1e9f;
+  for (int i = 0; i < 500; ++i) {
+    Step();
+    const Vector3 p = c.root->transform().position();
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "step " << i;
+    lowest = std::min(lowest, p.y);
+    highest = std::max(highest, p.y);
+  }
+  EXPECT_EQ(log.Count(Log::Level::Error), 1);
+  EXPECT_TRUE(log.Contains("'Chassis'"));
+  // It stays on its wheels (a 1 kg body on car springs would be thrown into the sky).
+  EXPECT_GT(lowest, 0.5f * spec.RestHeight());
+  EXPECT_LT(highest, 1.5f * spec.RestHeight());
+  EXPECT_GT(c.ForwardSpeed(), 1.0f);
 }
 
 }  // namespace

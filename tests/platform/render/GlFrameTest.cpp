@@ -24,10 +24,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 
-// The GL driver keeps allocations until exit (and unloads before LeakSanitizer looks),
-// which would read as leaks; this binary holds only GL tests.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace dj {
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
@@ -124,6 +125,46 @@ TEST_F(Particles, QualityBudgetCapsParticlesAndBillboardsFaceTheCamera) {
   EXPECT_EQ(m->triangleCount(), 2 * ps->particleCount());
   // Each quad lies in a plane facing the camera (constant z for a camera looking down +z).
   EXPECT_NEAR(m->vertices[0].z, m->vertices[2].z, 1e-5f);
+}
+
+// Alpha-blended particles are drawn far to near along the view (the default particle
+// material blends); additive ones keep their order (adding needs none).
+TEST_F(Particles, BlendedParticlesComeBackToFrontAdditiveOnesAsEmitted) {
+  auto* cam = engine_.activeScene().CreateObject("Cam")->AddComponent<Camera>();
+  cam->transform().SetPosition({0, 0, -10});
+  Material additive(Material::Shader::Particle);
+  additive.renderMode = Material::RenderMode::Additive;
+  Material blended(Material::Shader::Particle);
+  blended.renderMode = Material::RenderMode::Transparent;
+  struct Case {
+    const char* what;
+    Material* material;
+    bool sorted;
+  };
+  for (const Case& c : {Case{"no material", nullptr, true}, Case{"transparent", &blended, true}, Case{"additive", &additive, false}}) {
+    ParticleSystem* ps = Make();
+    ps->emission.enabled = false;
+    ps->startSpeed = 0;
+    ps->shape = ParticleSystem::Shape::Point;
+    ps->simulationSpace = ParticleSystem::SimulationSpace::World;
+    ps->SetSharedMaterial(c.material);
+    const float zs[] = {2, 9, -4, 5};  // emission order; distance from the camera differs
+    for (float z : zs) {
+      ps->transform().SetPosition({0, 0, z});
+      ps->Emit(1);
+    }
+    Mesh scratch;
+    Matrix4x4 model;
+    const Mesh* m = ps->CameraGeometry(*cam, model, scratch);
+    ASSERT_NE(m, nullptr) << c.what;
+    ASSERT_EQ(m->vertexCount(), 16) << c.what;
+    const float want[][4] = {{2, 9, -4, 5}, {9, 5, 2, -4}};
+    for (int i = 0; i < 4; ++i) {
+      const float z = (m->vertices[i * 4].z + m->vertices[i * 4 + 2].z) * 0.5f;
+      EXPECT_NEAR(z, want[c.sorted ? 1 : 0][i], 1e-3f) << c.what << " quad " << i;
+    }
+    engine_.DestroyImmediate(ps->gameObject());
+  }
 }
 
 TEST_F(Particles, TrailRecordsPositionsAndForgetsOldOnes) {

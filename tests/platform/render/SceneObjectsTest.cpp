@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RendererBounds.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/core/TypeInfo.h"
 
@@ -244,6 +245,34 @@ TEST(RenderTypes, RegisteredWithTheFieldsSceneFilesUse) {
   }
   EXPECT_NE(TypeInfo::Find("Texture"), nullptr);
   EXPECT_NE(TypeInfo::Find("RenderTexture"), nullptr);
+}
+
+// The per-frame sort (draw lists, cameras, overlays, particles) must order like
+// std::stable_sort, keep ties in order across the run and merge boundaries, and reuse its
+// buffers: a second sort of the same size leaves both where they were.
+TEST(StableSortReusing, OrdersLikeStableSortAndReusesItsBuffers) {
+  struct Item {
+    int key, order;
+  };
+  for (size_t n : {0u, 1u, 15u, 16u, 17u, 33u, 100u, 1000u}) {
+    std::vector<Item> v, scratch;
+    for (size_t i = 0; i < n; ++i) v.push_back({static_cast<int>((i * 7919) % 13), static_cast<int>(i)});
+    std::vector<Item> want = v;
+    auto less = [](const Item& a, const Item& b) { return a.key < b.key; };
+    std::stable_sort(want.begin(), want.end(), less);
+    StableSortReusing(v, scratch, less);
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(v[i].key, want[i].key) << "n " << n << " at " << i;
+      ASSERT_EQ(v[i].order, want[i].order) << "n " << n << " at " << i;
+    }
+    std::reverse(v.begin(), v.end());
+    const Item* data = v.data();
+    const Item* scratchData = scratch.data();
+    StableSortReusing(v, scratch, [](const Item& a, const Item& b) { return a.key > b.key; });
+    EXPECT_EQ(v.data(), data) << n;
+    EXPECT_EQ(scratch.data(), scratchData) << n;
+    for (size_t i = 1; i < n; ++i) ASSERT_GE(v[i - 1].key, v[i].key) << n;
+  }
 }
 
 }  // namespace

@@ -95,10 +95,10 @@ TEST(Text, AlignmentPlacesTheBlockInTheRect) {
     ASSERT_EQ(l.glyphs.size(), 4u);
     float x0 = l.glyphs.front().quad.x, x1 = l.glyphs.back().quad.xMax();
     float y0 = l.glyphs.front().quad.y, y1 = l.glyphs.front().quad.yMax();
-    if (c.h == TextStyle::HAlign::Center) EXPECT_NEAR((x0 + x1) / 2, c.expectX, 3);
-    if (c.h == TextStyle::HAlign::Left) EXPECT_NEAR(x0, r.x, 3);
-    if (c.h == TextStyle::HAlign::Right) EXPECT_NEAR(x1, r.xMax(), 3);
-    if (c.v == TextStyle::VAlign::Middle) EXPECT_NEAR((y0 + y1) / 2, c.expectY, 4);
+    if (c.h == TextStyle::HAlign::Center) { EXPECT_NEAR((x0 + x1) / 2, c.expectX, 3); }
+    if (c.h == TextStyle::HAlign::Left) { EXPECT_NEAR(x0, r.x, 3); }
+    if (c.h == TextStyle::HAlign::Right) { EXPECT_NEAR(x1, r.xMax(), 3); }
+    if (c.v == TextStyle::VAlign::Middle) { EXPECT_NEAR((y0 + y1) / 2, c.expectY, 4); }
     if (c.v == TextStyle::VAlign::Top) {
       EXPECT_LE(y1, r.yMax());
       EXPECT_GT(y1, r.yMax() - 24);

@@ -1,7 +1,8 @@
 // NullBackend: voices that keep time like a real output but make no sound, for runs
-// where OpenAL cannot open even a loopback device.
+// where OpenAL cannot open even a loopback device. Each voice keeps its queued blocks in
+// a fixed ring, so streaming allocates nothing.
 #include <algorithm>
-#include <deque>
+#include <array>
 #include <vector>
 
 #include "platform/audio/backend/AudioBackend.h"
@@ -27,15 +28,17 @@ class NullBackend final : public AudioBackend {
   void DestroyVoice(int voice) override { if (Voice* v = Get(voice)) *v = Voice{}; }
   bool Queue(int voice, const float*, int frames, int channels, int rate) override {
     Voice* v = Get(voice);
-    if (!v || frames <= 0 || rate <= 0) return false;
-    v->blocks.push_back(Block{frames, rate});
+    if (!v || frames <= 0 || rate <= 0 || v->count == kMaxQueued) return false;
+    v->blocks[(v->head + v->count) % kMaxQueued] = Block{frames, rate};
+    ++v->count;
     return true;
   }
   int Unqueue(int voice) override {
     Voice* v = Get(voice);
     if (!v) return 0;
     int n = v->processed;
-    v->blocks.erase(v->blocks.begin(), v->blocks.begin() + n);
+    v->head = (v->head + n) % kMaxQueued;
+    v->count -= n;
     v->processed = 0;
     return n;
   }
@@ -48,13 +51,13 @@ class NullBackend final : public AudioBackend {
     Voice* v = Get(voice);
     if (!v) return;
     if (v->state == VoiceState::Stopped) { v->offset = 0; }
-    v->state = v->processed < static_cast<int>(v->blocks.size()) ? VoiceState::Playing : VoiceState::Stopped;
+    v->state = v->processed < v->count ? VoiceState::Playing : VoiceState::Stopped;
   }
   void Pause(int voice) override { Voice* v = Get(voice); if (v && v->state == VoiceState::Playing) v->state = VoiceState::Paused; }
   void Stop(int voice) override {
     Voice* v = Get(voice);
     if (!v) return;
-    v->blocks.clear();
+    v->head = v->count = 0;
     v->processed = 0;
     v->offset = 0;
     v->state = VoiceState::Idle;
@@ -66,8 +69,8 @@ class NullBackend final : public AudioBackend {
     for (Voice& v : voices_) {
       if (!v.used || v.state != VoiceState::Playing) continue;
       double left = frames;  // output frames still to spend
-      while (left > 0 && v.processed < static_cast<int>(v.blocks.size())) {
-        const Block& b = v.blocks[v.processed];
+      while (left > 0 && v.processed < v.count) {
+        const Block& b = v.blocks[(v.head + v.processed) % kMaxQueued];
         double step = v.pitch * b.rate / rate_;  // block frames per output frame
         double need = (b.frames - v.offset) / step;
         if (need > left) { v.offset += left * step; left = 0; break; }
@@ -75,7 +78,7 @@ class NullBackend final : public AudioBackend {
         v.offset = 0;
         ++v.processed;
       }
-      if (v.processed >= static_cast<int>(v.blocks.size())) { v.state = VoiceState::Stopped; v.offset = 0; }
+      if (v.processed >= v.count) { v.state = VoiceState::Stopped; v.offset = 0; }
     }
   }
 
@@ -83,7 +86,8 @@ class NullBackend final : public AudioBackend {
   struct Block { int frames; int rate; };
   struct Voice {
     bool used = false;
-    std::deque<Block> blocks;
+    std::array<Block, kMaxQueued> blocks{};
+    int head = 0, count = 0;  // queued blocks: blocks[head], ... (count of them)
     int processed = 0;
     double offset = 0;
     float pitch = 1;

@@ -378,16 +378,16 @@ Status PrefsStore::OpenFile(const std::string& path) {
       int keyType = sqlite3_column_type(rows, 0);
       int valueType = sqlite3_column_type(rows, 2);
       std::string key = ColumnText(rows, 0);
-      if (type != "int" && type != "float" && type != "string") {
-        outcome = Damaged("unknown type '" + type + "' for key '" + key + "'");
-        break;
-      }
       if (keyType != SQLITE_TEXT) {
         Log::Warning(kTag, "Skipping a row without a text key in " + Quote(path));
         continue;
       }
       std::string problem;
-      if (type == "int") {
+      if (type != "int" && type != "float" && type != "string") {
+        // A type this build does not know (a newer build's, or a hand edit): one row, not a
+        // damaged file.
+        problem = "unknown type '" + type + "'";
+      } else if (type == "int") {
         sqlite3_int64 v = sqlite3_column_int64(rows, 2);
         if (valueType != SQLITE_INTEGER) {
           problem = "type int does not hold an integer";

@@ -12,9 +12,9 @@
 namespace dj {
 
 InputAction::InputAction(std::string name, Kind kind, InputActionMap* map)
-    : name_(std::move(name)), kind_(kind), map_(map) {}
-
-std::string InputAction::fullName() const { return map_ ? map_->name() + "/" + name_ : name_; }
+    : name_(std::move(name)), kind_(kind), map_(map) {
+  fullName_ = map_ ? map_->name() + "/" + name_ : name_;
+}
 
 bool InputAction::enabled() const { return map_ && map_->enabled(); }
 

@@ -42,8 +42,8 @@ class InputAction {
   InputAction& operator=(const InputAction&) = delete;
 
   const std::string& name() const { return name_; }
-  /// "Map/Action".
-  std::string fullName() const;
+  /// "Map/Action" (made once: the input step reads it every frame).
+  const std::string& fullName() const { return fullName_; }
   Kind kind() const { return kind_; }
   InputActionMap* actionMap() const { return map_; }
   /// Its map is enabled (the application may still be suspending input).
@@ -79,6 +79,7 @@ class InputAction {
   void Raise(Callback& event, Phase phase);
 
   std::string name_;
+  std::string fullName_;
   Kind kind_;
   InputActionMap* map_;
   std::vector<InputBinding> bindings_;

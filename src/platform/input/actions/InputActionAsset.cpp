@@ -165,6 +165,54 @@ Result<std::unique_ptr<InputActionAsset>> InputActionAsset::LoadNamed(std::strin
   return r;
 }
 
+namespace {
+/// "Action" and "Map/Action" of every action in the bindings files of `folder`.
+std::vector<std::string> ActionNamesInFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() != ".json") continue;
+    auto text = ReadFile(entry.path().string());
+    if (!text) continue;
+    InputActionAsset::Json j = InputActionAsset::Json::parse(*text, nullptr, false);
+    if (!j.is_object() || !j.contains("maps") || !j["maps"].is_array()) continue;
+    for (const auto& m : j["maps"]) {
+      if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) continue;
+      if (!m.contains("actions") || !m["actions"].is_array()) continue;
+      const std::string map = m["name"].get<std::string>();
+      for (const auto& a : m["actions"]) {
+        if (!a.is_object() || !a.contains("name") || !a["name"].is_string()) continue;
+        names.push_back(a["name"].get<std::string>());
+        names.push_back(map + "/" + names.back());
+      }
+    }
+  }
+  return names;
+}
+}  // namespace
+
+std::vector<std::string> InputActionAsset::KnownActionNames() {
+  // The files are read once per assets folder: scripts are parsed often (tests, the
+  // fuzzer) and the files do not change while the game runs.
+  static std::string readFrom;
+  static std::vector<std::string> fromFiles;
+  const std::string folder = Paths::assets() + "/input";
+  if (folder != readFrom) {
+    readFrom = folder;
+    fromFiles = ActionNamesInFiles(folder);
+  }
+  std::vector<std::string> names = fromFiles;
+  for (const InputActionAsset* set : Live())
+    for (const auto& m : set->maps())
+      for (const auto& a : m->actions()) {
+        names.push_back(a->name());
+        names.push_back(a->fullName());
+      }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
 InputActionMap& InputActionAsset::AddMap(std::string name) {
   if (InputActionMap* m = FindActionMap(name)) return *m;
   maps_.push_back(std::make_unique<InputActionMap>(std::move(name), this));
@@ -305,11 +353,20 @@ Status InputActionAsset::LoadBindingOverrides(const std::string& path) {
 
 void InputActionAsset::UpdateAll(int64_t frame) {
   // A callback may create or destroy other sets: walk a snapshot and skip the gone ones.
-  std::vector<InputActionAsset*> snapshot = Live();
+  // The snapshot keeps its buffer between frames (an update from inside a callback gets
+  // its own).
+  static std::vector<InputActionAsset*> kept;
+  static bool busy = false;
+  std::vector<InputActionAsset*> own;
+  std::vector<InputActionAsset*>& snapshot = busy ? own : kept;
+  const bool outer = !busy;
+  busy = true;
+  snapshot = Live();
   for (InputActionAsset* a : snapshot) {
     if (std::find(Live().begin(), Live().end(), a) == Live().end()) continue;
     for (auto& m : a->maps_) m->Update(frame, a->suspended_);
   }
+  if (outer) busy = false;
 }
 
 void InputActionAsset::SetAllSuspended(bool suspended) {

@@ -40,6 +40,10 @@ class InputActionAsset {
   InputActionMap* FindActionMap(std::string_view name) const;
   /// "Throttle" (first map that has it) or "Vehicle/Throttle". Null when absent.
   InputAction* FindAction(std::string_view nameOrPath) const;
+  /// Every action name the game knows, as "Throttle" and as "Vehicle/Throttle": those of
+  /// the live sets and of the bindings files in <assets>/input/ (read now; files that do
+  /// not parse add nothing). For checking names in scripts before any set is loaded.
+  static std::vector<std::string> KnownActionNames();
 
   /// Enables or disables every map.
   void Enable();

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/text/NearestNames.h"
+#include "platform/input/actions/InputActionAsset.h"
 #include "platform/input/InputInjector.h"
 #include "platform/input/KeyCode.h"
 
@@ -34,7 +36,8 @@ bool ReadXY(const Json& j, Vector2& out) {
 }
 
 /// Fills `e` from one event object; returns the reason when the event is unusable.
-std::string ReadEvent(const Json& j, InputScript::Event& e) {
+/// `actions`: the known action names, sorted.
+std::string ReadEvent(const Json& j, InputScript::Event& e, const std::vector<std::string>& actions) {
   using K = InputScript::Event::Kind;
   if (!j.is_object()) return "an event must be an object";
   if (!j.contains("t") || !j["t"].is_number()) return "missing \"t\" (seconds)";
@@ -52,6 +55,10 @@ std::string ReadEvent(const Json& j, InputScript::Event& e) {
     if (!j["action"].is_string()) return "\"action\" must be an action name";
     e.kind = K::Action;
     e.name = j["action"].get<std::string>();
+    if (!std::binary_search(actions.begin(), actions.end(), e.name)) {
+      std::vector<std::string> nearest = NearestNames(e.name, actions);
+      return "unknown action name '" + e.name + "'" + (nearest.empty() ? "" : " (nearest: " + JoinNames(nearest) + ")");
+    }
     const Json& v = j.contains("value") ? j["value"] : Json(1);
     if (v.is_number()) e.value = {v.get<float>(), 0};
     else if (v.is_boolean()) e.value = {v.get<bool>() ? 1.0f : 0.0f, 0};
@@ -131,11 +138,12 @@ Result<InputScript> InputScript::Parse(std::string_view text, std::string source
     return Result<InputScript>::Fail("input script '" + source + "' needs an \"events\" list");
   InputScript script;
   script.source_ = std::move(source);
+  const std::vector<std::string> actions = InputActionAsset::KnownActionNames();
   int index = 0;
   for (const Json& ej : j["events"]) {
     Event e;
     e.index = index++;
-    std::string why = ReadEvent(ej, e);
+    std::string why = ReadEvent(ej, e, actions);
     if (!why.empty()) {
       Log::Error("Input", "Script '" + script.source_ + "' event " + std::to_string(e.index) + ": " + why + " (skipped)");
       continue;

@@ -47,8 +47,10 @@ class InputScript {
   using ClickResolver = std::function<ClickTarget(std::string_view path)>;
 
   InputScript() = default;
-  /// Reads a script file. A file that cannot be read or parsed fails; a bad event logs
-  /// one line naming its index and is skipped.
+  /// Reads a script file. A file that cannot be read or parsed fails; a bad event (an
+  /// unknown key or action name among them; actions are those of the live sets and the
+  /// bindings files, see InputActionAsset::KnownActionNames) logs one line naming its
+  /// index and is skipped.
   [[nodiscard]] static Result<InputScript> Load(const std::string& path);
   [[nodiscard]] static Result<InputScript> Parse(std::string_view jsonText, std::string source);
 

@@ -77,6 +77,7 @@ struct BodyState {
   Vector3 inertia{1, 1, 1};
   // Field values as applied to Bullet.
   float mass = -1;
+  float validMass = 0;                    // kg, the last mass the field gave that was usable
   bool kinematic = false, gravity = true, detect = true, inBullet = false;
   CollisionDetectionMode ccd = CollisionDetectionMode::Discrete;
   bool massDirty = true;

@@ -5,6 +5,8 @@
 // when the collider moves with a body on another object, of the body's object (once each).
 // Nothing further up the hierarchy is called.
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -52,6 +54,40 @@ bool IsTriggerObject(const btCollisionObject* o) {
 PhysicsWorldImpl::PairKey MakeKey(uint32_t x, uint32_t y) { return x < y ? PhysicsWorldImpl::PairKey{x, y} : PhysicsWorldImpl::PairKey{y, x}; }
 
 Vector3 VelocityOf(const BodyState* b) { return b ? b->preStepVelocity : Vector3(); }
+
+// Sorts `items` by key, keeping the gathering order of equal keys, exactly as
+// std::stable_sort would but without its temporary buffer (which is allocated on every
+// call): runs of 8 are insertion-sorted in place, then merged back and forth between
+// `items` and `scratch`. `scratch` only grows when there are more pairs than ever
+// before; its contents are left unspecified.
+template <class T> void StableSortByKey(std::vector<T>& items, std::vector<T>& scratch) {
+  constexpr size_t kRun = 8;
+  const size_t n = items.size();
+  if (n < 2) return;
+  auto less = [](const T& x, const T& y) { return x.key < y.key; };
+  for (size_t begin = 0; begin < n; begin += kRun) {
+    const size_t end = std::min(n, begin + kRun);
+    for (size_t i = begin + 1; i < end; ++i)
+      for (size_t j = i; j > begin && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+  }
+  if (n <= kRun) return;
+  scratch.resize(n);
+  std::vector<T>* from = &items;
+  std::vector<T>* to = &scratch;
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t begin = 0; begin < n; begin += 2 * width) {
+      auto first = from->begin() + static_cast<std::ptrdiff_t>(begin);
+      auto mid = from->begin() + static_cast<std::ptrdiff_t>(std::min(n, begin + width));
+      auto last = from->begin() + static_cast<std::ptrdiff_t>(std::min(n, begin + 2 * width));
+      // std::merge takes from the first range on ties, so equal keys keep their order.
+      std::merge(std::make_move_iterator(first), std::make_move_iterator(mid), std::make_move_iterator(mid),
+                 std::make_move_iterator(last), to->begin() + static_cast<std::ptrdiff_t>(begin), less);
+    }
+    std::swap(from, to);
+  }
+  if (from != &items) items.swap(scratch);
+  scratch.clear();
+}
 
 }  // namespace
 
@@ -131,12 +167,13 @@ void PhysicsWorldImpl::GatherEvents() {
     }
   }
 
-  auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
-  std::stable_sort(newTriggerPairs_.begin(), newTriggerPairs_.end(), byKey);
+  // The exit lists are empty between steps (DeliverEvents clears them), so their
+  // storage serves as the sort's scratch.
+  StableSortByKey(newTriggerPairs_, exitedTriggers_);
   newTriggerPairs_.erase(std::unique(newTriggerPairs_.begin(), newTriggerPairs_.end(),
                                      [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
                          newTriggerPairs_.end());
-  std::stable_sort(newContactPairs_.begin(), newContactPairs_.end(), byKey);
+  StableSortByKey(newContactPairs_, exitedContacts_);
   // One collider pair seen in two manifolds: merge.
   size_t out = 0;
   for (size_t i = 0; i < newContactPairs_.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/text/TextFormat.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/MeshCollider.h"
@@ -189,7 +190,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody* r) {
   b->world = this;
   b->id = nextId_++;
   b->compound = std::make_unique<btCompoundShape>(true, 4);
-  btRigidBody::btRigidBodyConstructionInfo info(std::max(r->mass, 1e-4f), nullptr, b->compound.get(), btVector3(1, 1, 1));
+  // The mass is checked and applied by the first sync below.
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->compound.get(), btVector3(1, 1, 1));
   b->rb = std::make_unique<btRigidBody>(info);
   b->rb->setUserPointer(b);
   b->rb->setUserIndex(kTagBody);
@@ -205,6 +207,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* r) {
   b->mass = -1;  // fields applied by the first sync
   b->kinematic = r->isKinematic;
   b->expectedVersion = t.version();
+  bindingsDirty_ = true;  // before the sync: the mass check waits for the wheels to be bound
   SyncBodyFields(*b);
   b->rb->setLinearVelocity(ToBt(r->pendingVelocity_));
   b->rb->setAngularVelocity(ToBt(r->pendingAngularVelocity_));
@@ -559,9 +562,43 @@ void PhysicsWorldImpl::PlaceFollower(ColliderState& c) {
 
 // ---- sync ----------------------------------------------------------------------
 
+namespace {
+constexpr float kLongestStep = 0.02f;  // s, Bullet's longest internal step
+
+/// The mass a body gets when its own is refused and it never had a valid one: 1 kg, or
+/// for a vehicle the least mass its suspensions carry without overshooting in one step
+/// (each wheel's share at least twice spring·dt² and damper·dt). A 1 kg car on car
+/// springs would be thrown kilometres into the air.
+float SafeMass(const BodyState& b) {
+  float wheels = 0;
+  for (const WheelCollider* w : b.wheels) {
+    const JointSpring& s = w->suspensionSpring;
+    wheels += 2 * std::max(std::max(s.spring, 0.0f) * kLongestStep * kLongestStep, std::max(s.damper, 0.0f) * kLongestStep);
+  }
+  return std::max(1.0f, std::ceil(wheels));
+}
+}  // namespace
+
 void PhysicsWorldImpl::SyncBodyFields(BodyState& b) {
   Rigidbody* r = b.body;
-  const float mass = std::max(r->mass, 1e-4f);
+  float field = r->mass;
+  if (!(field > 0) || !std::isfinite(field)) {
+    if (bindingsDirty_) {
+      // The wheels a body carries are known after the next rebind: 1 kg until then.
+      field = b.validMass > 0 ? b.validMass : 1.0f;
+    } else {
+      // 0, negative, NaN or infinite: a body without a real mass would turn its vehicle
+      // into NaN. The field is refused and reads the mass in use from here on.
+      const float safe = b.validMass > 0 ? b.validMass : SafeMass(b);
+      Log::Error("Physics", "Rigidbody '" + r->transform().path() + "': mass " + TextFormat::FloatToText(field) +
+                                " is not a positive finite number; using " + TextFormat::FloatToText(safe) + " kg");
+      r->mass = field = safe;
+    }
+  }
+  // Only a mass the body has been stepped with counts as its previous one (a body made in
+  // code holds the default 1 kg until its fields are set).
+  if (!bindingsDirty_ && field == r->mass) b.validMass = field;
+  const float mass = std::max(field, 1e-4f);
   const bool needReAdd = !b.inBullet || r->isKinematic != b.kinematic || r->useGravity != b.gravity;
   if (mass != b.mass) {
     b.mass = mass;

@@ -22,6 +22,9 @@ namespace {
 constexpr int kMaxWheelsPerBody = 64;
 constexpr float kBumpStopRate = 0.3f;      // share of the penetration removed per step
 constexpr float kBumpStopMaxSpeed = 2.0f;  // m/s
+// Below this cosine between the wheel's up axis and the ground normal (about 78°) the
+// travel's rate is taken at that angle, so a wheel against a wall cannot divide by zero.
+constexpr float kMinUpAlongNormal = 0.2f;
 
 /// The wheel's ground probe: nearest non-trigger collider that is not part of its vehicle.
 struct WheelRayFilter : RayFilter {
@@ -171,8 +174,14 @@ void PhysicsWorldImpl::StepWheelsOfBody(BodyState& b, float dt) {
     // Ground velocity under the contact (moving platforms, other vehicles).
     Vector3 groundVel;
     if (f.groundBody) groundVel = FromBt(f.groundBody->getVelocityInLocalPoint(ToBt(f.contact) - f.groundBody->getCenterOfMassPosition()));
+    // Compression speed: how fast the suspension shortens. The travel is measured along
+    // the wheel's up axis to the ground plane, so its rate is the body point's approach
+    // speed along the contact normal divided by cos(up, normal). (Reading the velocity
+    // along the up axis instead would count forward speed as compression whenever the
+    // body pitches.) The body point at the contact also carries the axis's rotation.
     const Vector3 pointVel = v + Vector3::Cross(av, f.contact - com);
-    const float compressionSpeed = -Vector3::Dot(pointVel - groundVel, f.up);
+    const float upAlongNormal = std::max(Vector3::Dot(f.up, f.normal), kMinUpAlongNormal);
+    const float compressionSpeed = -Vector3::Dot(pointVel - groundVel, f.normal) / upAlongNormal;
 
     // Spring with a preload of the static load, so the wheel rests at targetPosition.
     const JointSpring& s = w.suspensionSpring;

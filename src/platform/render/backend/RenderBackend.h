@@ -2,6 +2,7 @@
 // and the backend-neutral description of one camera's frame that the scene side builds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +19,16 @@ class Material;
 class Mesh;
 class RenderTexture;
 
-/// A light as the shaders see it (world space, colour premultiplied by intensity).
+/// An sRGB colour as authored to the renderer's linear light (gamma 2, as the shaders decode
+/// textures). Colours brighter than 1 (HDR emission) keep their intensity: the hue is
+/// linearised, then scaled. Alpha is unchanged.
+inline Color ToLinear(Color c) {
+  const float m = std::max({c.r, c.g, c.b, 1.0f});
+  const float r = c.r / m, g = c.g / m, b = c.b / m;
+  return Color(r * r * m, g * g * m, b * b * m, c.a);
+}
+
+/// A light as the shaders see it (world space, linear colour premultiplied by intensity).
 struct DrawLight {
   int type = 1;  ///< 0 directional, 1 point, 2 spot
   Vector3 position;
@@ -41,6 +51,8 @@ struct DrawItem {
   int pixelLightCount = 0; ///< lights[0, pixelLightCount) are the per-pixel ones
   bool receiveShadows = true;
   bool castShadows = true;
+  int indexStart = 0;      ///< the sub-mesh drawn: a range of the mesh's triangle indices
+  int indexCount = -1;     ///< -1: the whole mesh
 };
 
 struct CameraFrame {
@@ -51,7 +63,17 @@ struct CameraFrame {
   RenderTexture* target = nullptr;
   Camera::ClearFlags clear = Camera::ClearFlags::Skybox;
   Color background;
-  Color skyTop, skyHorizon, skyBottom, ambient;
+  Color skyTop, skyHorizon, skyBottom, ambient;  ///< sRGB as authored
+  Color horizonGlow;           ///< sRGB, alpha = strength
+  float clouds = 0, stars = 0;
+  float sunSize = 0;           ///< disc radius, degrees
+  bool hasSun = false;
+  Vector3 sunDirection;        ///< the way the sun (or moon) shines (unit)
+  Color sunColor;              ///< its colour × intensity
+  float exposure = 1;
+  // Quality features.
+  bool normalMaps = false, detailTextures = false;
+  bool bloom = false, antiAliasing = false;  ///< post passes (main frame only)
   bool fog = false;
   int fogMode = 2;             ///< 0 linear, 1 exp, 2 exp2
   Color fogColor;
@@ -63,6 +85,7 @@ struct CameraFrame {
   // Sun shadow map.
   bool shadows = false;
   bool softShadows = false;
+  bool wideShadowFilter = false;  ///< soft shadows: four filtered taps instead of one
   int shadowResolution = 1024;
   Matrix4x4 shadowViewProjection;
   std::vector<DrawItem> casters;

@@ -1,5 +1,6 @@
 // GlBackend: GPU resources cached per engine object (meshes, textures, render targets),
-// the shadow pass, opaque and transparent passes, the sky, the overlay and readback.
+// the shadow pass, opaque and transparent passes (sub-mesh ranges), the sky dome and its
+// sprites, the post passes (bloom, FXAA), the overlay and readback.
 #include "platform/render/gl/GlBackend.h"
 
 #include <epoxy/gl.h>
@@ -66,11 +67,14 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
 /// Uniform locations of one program (-1 when the program lacks it).
 struct Program {
   GLuint id = 0;
+  bool lit = false;
   GLint model = -1, viewProj = -1, normalMat = -1, mainTexST = -1, shadowVP = -1, color = -1, emission = -1,
         ambient = -1, mainTex = -1, shadowMap = -1, shadowSlot = -1, shadowTexel = -1,
         lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightParams = -1, fogColor = -1,
         fogParams = -1, cameraPos = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
-        size = -1, tex = -1;
+        size = -1, tex = -1, spec = -1, specExp = -1, specExpV = -1, detailST = -1, detailTex = -1, bumpMap = -1,
+        skyZenith = -1, exposure = -1, bloomOut = -1, radius = -1, horizonGlow = -1, sunDir = -1, sunColor = -1,
+        texel = -1, dir = -1, bloom = -1, bloomStrength = -1, alpha = -1, fogMode = -1;
   void Resolve() {
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
     model = u("uModel"), viewProj = u("uViewProj"), normalMat = u("uNormalMat"), mainTexST = u("uMainTexST");
@@ -81,6 +85,11 @@ struct Program {
     lightParams = u("uLightParams"), fogColor = u("uFogColor"), fogParams = u("uFogParams");
     cameraPos = u("uCameraPos"), invViewProj = u("uInvViewProj"), skyTop = u("uSkyTop");
     skyHorizon = u("uSkyHorizon"), skyBottom = u("uSkyBottom"), size = u("uSize"), tex = u("uTex");
+    spec = u("uSpec"), specExp = u("uSpecExp"), specExpV = u("uSpecExpV"), detailST = u("uDetailST");
+    detailTex = u("uDetailTex"), bumpMap = u("uBumpMap"), skyZenith = u("uSkyZenith"), exposure = u("uExposure");
+    bloomOut = u("uBloomOut"), radius = u("uRadius"), horizonGlow = u("uHorizonGlow"), sunDir = u("uSunDir");
+    sunColor = u("uSunColor"), texel = u("uTexel"), dir = u("uDir"), bloom = u("uBloom");
+    bloomStrength = u("uBloomStrength"), alpha = u("uAlpha"), fogMode = u("uFogMode");
   }
 };
 
@@ -112,13 +121,52 @@ void SetColor(GLint loc, Color c) {
   if (loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
 }
 
-/// The source with DJ_PIXEL_LIGHTS, DJ_TEXTURED and DJ_SHADOW defined after its #version line.
-std::string WithDefines(const char* src, int pixelLights, bool textured, int shadow = 0) {
+Color Linear(Color c) { return ToLinear(c); }
+
+/// What the bloom pass takes from a surface with this (linear) emission: 0..1.
+float BloomMask(Color e) { return std::clamp((e.r + e.g + e.b) * 0.35f, 0.0f, 1.0f); }
+
+/// Features of one lit program (each combination compiles on first use).
+struct LitKey {
+  int pixelLights = 0;  ///< 0..8
+  bool textured = false;
+  int shadow = 0;       ///< 0 none, 1 one tap, 2 four filtered taps
+  bool normalMap = false, detail = false, specular = false;
+  int fog = 0;          ///< 0 off, 1 linear, 2 exponential, 3 exponential squared
+  bool metal = false;   ///< metallic > 0: the highlight takes the base colour
+  uint32_t Packed() const {
+    return static_cast<uint32_t>(pixelLights) | (textured ? 16u : 0u) | (static_cast<uint32_t>(shadow) << 5) |
+           (normalMap ? 128u : 0u) | (detail ? 256u : 0u) | (specular ? 512u : 0u) | (static_cast<uint32_t>(fog) << 10) | (metal ? 4096u : 0u);
+  }
+};
+
+/// The source with the feature defines inserted after its #version line.
+std::string WithDefines(const char* src, const LitKey& k) {
   std::string s(src);
   size_t eol = s.find('\n');
-  s.insert(eol + 1, "#define DJ_PIXEL_LIGHTS " + std::to_string(pixelLights) + "\n#define DJ_TEXTURED " +
-                        (textured ? "1" : "0") + "\n#define DJ_SHADOW " + std::to_string(shadow) + "\n");
+  s.insert(eol + 1, "#define DJ_PIXEL_LIGHTS " + std::to_string(k.pixelLights) + "\n#define DJ_TEXTURED " +
+                        (k.textured ? "1" : "0") + "\n#define DJ_SHADOW " + std::to_string(k.shadow) +
+                        "\n#define DJ_NORMALMAP " + (k.normalMap ? "1" : "0") + "\n#define DJ_DETAIL " +
+                        (k.detail ? "1" : "0") + "\n#define DJ_SPECULAR " + (k.specular ? "1" : "0") + "\n#define DJ_FOG " +
+                        std::to_string(k.fog) + "\n#define DJ_METAL " + (k.metal ? "1" : "0") + "\n");
   return s;
+}
+
+std::string WithPostDefines(const char* src, bool fxaa, bool bloom) {
+  std::string s(src);
+  size_t eol = s.find('\n');
+  s.insert(eol + 1, std::string("#define DJ_FXAA ") + (fxaa ? "1" : "0") + "\n#define DJ_BLOOM " + (bloom ? "1" : "0") + "\n");
+  return s;
+}
+
+/// Specular lobes of a material: exponent and normalisation of the main and clear-coat
+/// highlights, the per-vertex pair capped (a vertex cannot hold a sharp highlight).
+void SpecularExponents(float gloss, float out[4], float outVertex[4]) {
+  gloss = std::clamp(gloss, 0.0f, 1.0f);
+  const float e = std::exp2(1.0f + 10.0f * gloss), ev = std::min(e, 24.0f);
+  const float c = 1024.0f, cv = 32.0f;
+  out[0] = e, out[1] = (e + 8) / 25.0f, out[2] = c, out[3] = (c + 8) / 25.0f;
+  outVertex[0] = ev, outVertex[1] = (ev + 8) / 25.0f, outVertex[2] = cv, outVertex[3] = (cv + 8) / 25.0f;
 }
 
 class GlBackend final : public RenderBackend {
@@ -156,6 +204,8 @@ class GlBackend final : public RenderBackend {
  private:
   GpuMesh* Upload(const Mesh& mesh);
   GLuint TextureId(Texture* tex);
+  /// Uploads levels 1.. of the bound texture's mip chain from its level 0 pixels.
+  void UploadMips(const Texture& tex);
   GpuTarget& Target(RenderTexture& rt);
   void EnsureTarget(GpuTarget& t, int w, int h, bool withDepth, bool depthTexture);
   void ResolveScene();
@@ -165,20 +215,32 @@ class GlBackend final : public RenderBackend {
   /// matrix, map size, or any caster's mesh, version or pose changed since it was drawn).
   bool ShadowMapStale(const CameraFrame& f);
   void DrawSky(const CameraFrame& f, const Matrix4x4& viewProj);
+  /// Rebuilds the sky sprites (sun or moon, clouds, stars) when what they depend on changed.
+  void UpdateSkySprites(const CameraFrame& f);
+  /// Bloom and FXAA over the main frame, once per frame after its cameras.
+  void PostProcess();
   void Purge();
 
-  /// The lit program for a per-pixel light count, texturing and shadow filter (0 none,
-  /// 1 one tap, 2 four taps), compiled on first use.
-  const Program& Lit(int pixelLights, bool textured, int shadow);
-  /// The unlit program (textured or not) and the shadow-depth one, compiled on first use:
-  /// a cold start compiles only what its first frame draws.
-  const Program& Unlit(bool textured);
+  /// The lit program for a feature set, compiled on first use (a cold start compiles only
+  /// what its first frame draws).
+  const Program& Lit(const LitKey& key);
+  /// The unlit program (textured or not) and the shadow-depth one, compiled on first use.
+  const Program& Unlit(bool textured, int fog);
   const Program& Depth();
-  Program lit_[9][2][3], unlit_, unlitPlain_, depth_, sky_, overlay_;
+  const Program& Post(Program& p, const char* fragment, const char* name, bool fxaa = false, bool bloom = false);
+  std::unordered_map<uint32_t, Program> lit_;
+  Program unlit_[2][4], depth_, sky_, skySprite_, overlay_;  // unlit by [textured][fog]
+  Program bloomDown_, blur_, composite_[2][2];  // composite by [fxaa][bloom]
   GLuint emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+  GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
+  GLsizei domeIndexCount_ = 0, spriteIndexCount_ = 0;
+  std::vector<float> skyKey_;  // what the sky sprites were built from
+  std::unique_ptr<Texture> skyAtlas_;
   size_t overlayIboQuads_ = 0;
-  GpuTarget frame_, scaled_, shadow_;
+  GpuTarget frame_, scaled_, shadow_, post_, bloomA_, bloomB_;
   bool useScaled_ = false, resolved_ = true;
+  bool postBloom_ = false, postAa_ = false, postDone_ = true;
+  bool frameHasGlow_ = false;  // an emissive surface wrote the bloom mask this frame
   bool software_ = false;  // llvmpipe and friends: see BeginFrame
   int width_ = 0, height_ = 0;
   float scale_ = 1;
@@ -188,7 +250,12 @@ class GlBackend final : public RenderBackend {
   int64_t frames_ = 0;
   int drawCalls_ = 0, triangles_ = 0;
   std::vector<uint8_t> staging_;
+  std::vector<uint32_t> indexStaging_;
+  std::vector<uint8_t> mipStaging_;
+  std::vector<float> spriteStaging_;
+  std::vector<uint32_t> spriteIndexStaging_;
   std::vector<uint32_t> shadowKey_, shadowKeyNext_;  // what the shadow map was drawn from
+  GLsync inFlight_[2] = {nullptr, nullptr};           // offscreen frames not yet drawn
 };
 
 bool GlBackend::Init() {
@@ -201,13 +268,15 @@ bool GlBackend::Init() {
     Program* p;
     const char *vs, *fs, *name;
   } progs[] = {{&sky_, gl::kSkyVertex, gl::kSkyFragment, "sky"},
+               {&skySprite_, gl::kSkySpriteVertex, gl::kSkySpriteFragment, "sky sprites"},
                {&overlay_, gl::kOverlayVertex, gl::kOverlayFragment, "overlay"}};
   for (auto& p : progs) {
     p.p->id = Link(p.vs, p.fs, p.name);
     if (!p.p->id) return false;
     p.p->Resolve();
   }
-  if (!Lit(0, true, 0).id) return false;
+  // The lit programs compile on first use (a cold start compiles only what its first frame
+  // draws); the sky and overlay ones above prove the compiler works.
   if (const GLubyte* r = glGetString(GL_RENDERER)) {
     const std::string name(reinterpret_cast<const char*>(r));
     for (const char* s : {"llvmpipe", "softpipe", "swrast"})
@@ -215,7 +284,53 @@ bool GlBackend::Init() {
   }
   glUseProgram(overlay_.id);
   glUniform1i(overlay_.tex, 0);
+  glUseProgram(skySprite_.id);
+  glUniform1i(skySprite_.tex, 0);
   glUseProgram(0);
+
+  // The sky dome: rings of directions, dense near the horizon where the gradient bends.
+  {
+    const float elevations[] = {-90, -40, -15, -6, -2, 0, 1.5f, 4, 8, 13, 20, 29, 40, 54, 70, 90};
+    const int rings = static_cast<int>(sizeof elevations / sizeof elevations[0]), segments = 48;
+    std::vector<float> v;
+    std::vector<uint32_t> idx;
+    for (int r = 0; r < rings; ++r) {
+      const float e = elevations[r] * 0.017453293f;
+      for (int sgm = 0; sgm <= segments; ++sgm) {
+        const float a = sgm * 6.2831853f / segments;
+        v.insert(v.end(), {std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a)});
+      }
+    }
+    for (int r = 0; r + 1 < rings; ++r)
+      for (int sgm = 0; sgm < segments; ++sgm) {
+        const uint32_t a = r * (segments + 1) + sgm, b = a + segments + 1;
+        idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+      }
+    glGenVertexArrays(1, &domeVao_);
+    glGenBuffers(1, &domeVbo_);
+    glGenBuffers(1, &domeIbo_);
+    glBindVertexArray(domeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, domeVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * 4), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    domeIndexCount_ = static_cast<GLsizei>(idx.size());
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteVbo_);
+    glGenBuffers(1, &spriteIbo_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 36, nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 36, reinterpret_cast<void*>(20));
+    glBindVertexArray(0);
+  }
 
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &overlayVao_);
@@ -241,10 +356,14 @@ bool GlBackend::Init() {
 }
 
 
-const Program& GlBackend::Unlit(bool textured) {
-  Program& p = textured ? unlit_ : unlitPlain_;
+const Program& GlBackend::Unlit(bool textured, int fog) {
+  fog = std::clamp(fog, 0, 3);
+  Program& p = unlit_[textured ? 1 : 0][fog];
   if (p.id) return p;
-  std::string vs = WithDefines(gl::kUnlitVertex, 0, textured), fs = WithDefines(gl::kUnlitFragment, 0, textured);
+  LitKey k;
+  k.textured = textured;
+  k.fog = fog;
+  std::string vs = WithDefines(gl::kUnlitVertex, k), fs = WithDefines(gl::kUnlitFragment, k);
   p.id = Link(vs.c_str(), fs.c_str(), textured ? "unlit" : "unlit (untextured)");
   if (p.id) {
     p.Resolve();
@@ -262,23 +381,49 @@ const Program& GlBackend::Depth() {
   return depth_;
 }
 
-const Program& GlBackend::Lit(int pixelLights, bool textured, int shadow) {
-  pixelLights = std::clamp(pixelLights, 0, 8);
-  shadow = std::clamp(shadow, 0, 2);
-  Program& p = lit_[pixelLights][textured ? 1 : 0][shadow];
+const Program& GlBackend::Post(Program& p, const char* fragment, const char* name, bool fxaa, bool bloom) {
   if (p.id) return p;
-  auto withCount = [&](const char* src) { return WithDefines(src, pixelLights, textured, shadow); };
-  std::string vs = withCount(gl::kLitVertex), fs = withCount(gl::kLitFragment);
+  std::string fs = WithPostDefines(fragment, fxaa, bloom);
+  p.id = Link(gl::kPostVertex, fs.c_str(), name);
+  if (p.id) {
+    p.Resolve();
+    glUseProgram(p.id);
+    glUniform1i(p.tex, 0);
+    glUniform1i(p.bloom, 1);
+  }
+  return p;
+}
+
+const Program& GlBackend::Lit(const LitKey& in) {
+  LitKey key = in;
+  key.pixelLights = std::clamp(key.pixelLights, 0, 8);
+  key.shadow = std::clamp(key.shadow, 0, 3);
+  key.normalMap = key.normalMap && key.pixelLights > 0;
+  auto found = lit_.find(key.Packed());
+  if (found != lit_.end()) return found->second;
+  Program& p = lit_[key.Packed()];
+  std::string vs = WithDefines(gl::kLitVertex, key), fs = WithDefines(gl::kLitFragment, key);
   p.id = Link(vs.c_str(), fs.c_str(), "lit");
-  if (!p.id) return lit_[0][1][0];  // keeps drawing with whatever compiled (or nothing)
+  if (!p.id) {
+    // Keep drawing with whatever compiled (or nothing).
+    LitKey basic;
+    basic.textured = true;
+    auto b = lit_.find(basic.Packed());
+    return b != lit_.end() ? b->second : p;
+  }
   p.Resolve();
+  p.lit = true;
   glUseProgram(p.id);
   glUniform1i(p.mainTex, 0);
   glUniform1i(p.shadowMap, 1);
+  glUniform1i(p.detailTex, 2);
+  glUniform1i(p.bumpMap, 3);
   return p;
 }
 
 GlBackend::~GlBackend() {
+  for (GLsync& f : inFlight_)
+    if (f) glDeleteSync(f);
   for (auto& [k, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -294,13 +439,19 @@ GlBackend::~GlBackend() {
   dropTarget(frame_);
   dropTarget(scaled_);
   dropTarget(shadow_);
-  for (Program* p : {&unlit_, &depth_, &sky_, &overlay_})
+  dropTarget(post_);
+  dropTarget(bloomA_);
+  dropTarget(bloomB_);
+  for (auto& row : unlit_)
+    for (Program& p : row)
+      if (p.id) glDeleteProgram(p.id);
+  for (Program* p : {&depth_, &sky_, &skySprite_, &overlay_, &bloomDown_, &blur_, &composite_[0][0],
+                     &composite_[0][1], &composite_[1][0], &composite_[1][1]})
     if (p->id) glDeleteProgram(p->id);
-  for (auto& row : lit_)
-    for (auto& col : row)
-      for (Program& p : col)
-        if (p.id) glDeleteProgram(p.id);
-  if (unlitPlain_.id) glDeleteProgram(unlitPlain_.id);
+  for (auto& [k, p] : lit_)
+    if (p.id) glDeleteProgram(p.id);
+  for (GLuint vao : {domeVao_, spriteVao_}) glDeleteVertexArrays(1, &vao);
+  for (GLuint b : {domeVbo_, domeIbo_, spriteVbo_, spriteIbo_}) glDeleteBuffers(1, &b);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &overlayVao_);
   glDeleteBuffers(1, &overlayVbo_);
@@ -386,8 +537,7 @@ GLuint GlBackend::TextureId(Texture* tex) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    tex->pixels().data());
     }
-    const bool mips = tex->filterMode == Texture::FilterMode::Trilinear;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (tex->filterMode == Texture::FilterMode::Trilinear) UploadMips(*tex);
     tex->ClearDirtyRows();
     g.version = tex->version();
     g.width = tex->width();
@@ -396,7 +546,9 @@ GLuint GlBackend::TextureId(Texture* tex) {
   }
   if (fresh || g.filter != tex->filterMode || g.wrap != tex->wrapMode) {
     GLint mag = tex->filterMode == Texture::FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint min = tex->filterMode == Texture::FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    // Software rasterisers blend two mip levels at about twice the cost of one: they take
+    // the nearest level (bilinear within it).
+    GLint min = tex->filterMode == Texture::FilterMode::Trilinear ? (software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
     GLint wrap = tex->wrapMode == Texture::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -406,6 +558,35 @@ GLuint GlBackend::TextureId(Texture* tex) {
     g.wrap = tex->wrapMode;
   }
   return g.id;
+}
+
+void GlBackend::UploadMips(const Texture& tex) {
+  // Box-filtered on the CPU: a software rasteriser's glGenerateMipmap draws every level
+  // through its blitter, several times slower (~70 ms of a cold start's first frame).
+  int w = tex.width(), h = tex.height();
+  const uint8_t* src = reinterpret_cast<const uint8_t*>(tex.pixels().data());
+  mipStaging_.resize(static_cast<size_t>(w) * h * 4 * 2);  // both halves: this level, the next
+  uint8_t* a = mipStaging_.data();
+  uint8_t* b = a + static_cast<size_t>(w) * h * 4;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+        const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+        const uint8_t* p00 = src + (static_cast<size_t>(y0) * w + x0) * 4;
+        const uint8_t* p01 = src + (static_cast<size_t>(y0) * w + x1) * 4;
+        const uint8_t* p10 = src + (static_cast<size_t>(y1) * w + x0) * 4;
+        const uint8_t* p11 = src + (static_cast<size_t>(y1) * w + x1) * 4;
+        uint8_t* d = b + (static_cast<size_t>(y) * nw + x) * 4;
+        for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>((p00[c] + p01[c] + p10[c] + p11[c] + 2) / 4);
+      }
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, b);
+    std::swap(a, b);
+    src = a;
+    w = nw;
+    h = nh;
+  }
 }
 
 GpuMesh* GlBackend::Upload(const Mesh& mesh) {
@@ -469,18 +650,21 @@ GpuMesh* GlBackend::Upload(const Mesh& mesh) {
   attr(1, hasN, 3, GL_FLOAT, GL_FALSE, posB);
   attr(2, hasC, 4, GL_UNSIGNED_BYTE, GL_TRUE, posB + nrmB);
   attr(3, hasUv, 2, GL_FLOAT, GL_FALSE, posB + nrmB + colB);
-  // Indices: drop triangles that name vertices past the end (never read out of range).
+  // Indices: triangles that name vertices past the end become degenerate (never read out
+  // of range; the sub-mesh ranges keep their places).
   const std::vector<int>& tris = mesh.triangles;
-  std::vector<uint32_t> idx;
-  idx.reserve(tris.size());
+  std::vector<uint32_t>& idx = indexStaging_;
+  idx.clear();
   bool dropped = false;
   for (size_t i = 0; i + 2 < tris.size(); i += 3) {
     int a = tris[i], b = tris[i + 1], c = tris[i + 2];
     if (a < 0 || b < 0 || c < 0 || size_t(a) >= n || size_t(b) >= n || size_t(c) >= n) {
       dropped = true;
-      continue;
+      a = b = c = 0;
     }
-    idx.insert(idx.end(), {uint32_t(a), uint32_t(b), uint32_t(c)});
+    idx.push_back(uint32_t(a));
+    idx.push_back(uint32_t(b));
+    idx.push_back(uint32_t(c));
   }
   if (dropped && !g.warned) {
     Log::Warning("Render", "Mesh '" + mesh.name() + "': triangles with vertex indices out of range are skipped");
@@ -512,6 +696,9 @@ void GlBackend::BeginFrame(int width, int height, float resolutionScale) {
   if (useScaled_)
     EnsureTarget(scaled_, std::max(1, static_cast<int>(width_ * scale_)), std::max(1, static_cast<int>(height_ * scale_)), true, false);
   resolved_ = !useScaled_;
+  postBloom_ = postAa_ = false;
+  postDone_ = true;
+  frameHasGlow_ = false;
   drawCalls_ = triangles_ = 0;
   // The frame starts black so regions no camera covers are defined.
   GpuTarget& scene = useScaled_ ? scaled_ : frame_;
@@ -624,20 +811,28 @@ void GlBackend::ShadowPass(const CameraFrame& f) {
 void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& items, bool transparent,
                           const Matrix4x4& viewProj) {
   const Program* current = nullptr;
-  float fogParams[4] = {f.fogDensity, f.fogStart, 1.0f / std::max(1e-3f, f.fogEnd - f.fogStart),
-                        f.fog ? f.fogMode + 1.0f : 0.0f};
+  const float dens = std::max(0.0f, f.fogDensity);  // see DJ_GLSL_FOG
+  float fogParams[4] = {dens, dens * dens, f.fogStart, 1.0f / std::max(1e-3f, f.fogEnd - f.fogStart)};
+  const int fog = f.fog ? std::clamp(f.fogMode, 0, 2) + 1 : 0;
+  const Color fogColor = Linear(f.fogColor), ambient = Linear(f.ambient);
+  const Color zenith = Linear(f.skyTop), horizon = Linear(f.skyHorizon);
+  // Opaque surfaces of a blooming frame write the bloom mask into alpha; blended ones
+  // leave alpha alone (it is their coverage).
+  const float bloomOut = f.bloom && !transparent ? 1.0f : 0.0f;
   auto useProgram = [&](const Program& p) {
     if (current == &p) return;
     current = &p;
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
-    if (p.fogParams >= 0) {
-      glUniform4fv(p.fogParams, 1, fogParams);
-      SetColor(p.fogColor, f.fogColor);
-      glUniform3f(p.cameraPos, f.position.x, f.position.y, f.position.z);
-    }
-    if (&p != &unlit_ && &p != &unlitPlain_) {
-      SetColor(p.ambient, f.ambient);
+    if (p.fogParams >= 0) glUniform4fv(p.fogParams, 1, fogParams);
+    SetColor(p.fogColor, fogColor);
+    if (p.cameraPos >= 0) glUniform3f(p.cameraPos, f.position.x, f.position.y, f.position.z);
+    if (p.bloomOut >= 0) glUniform1f(p.bloomOut, bloomOut);
+    if (p.lit) {
+      SetColor(p.ambient, ambient);
+      SetColor(p.skyZenith, zenith);
+      SetColor(p.skyHorizon, horizon);
+      glUniform1f(p.exposure, f.exposure);
       glUniformMatrix4fv(p.shadowVP, 1, GL_FALSE, &f.shadowViewProjection.m[0][0]);
       glUniform1f(p.shadowTexel, 1.0f / std::max(1, f.shadowResolution));
     }
@@ -654,6 +849,7 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
   if (transparent) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
+    if (f.bloom) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   } else {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -663,13 +859,34 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
     const Material& m = *it.material;
     GpuMesh* g = Upload(*it.mesh);
     if (!g->indexCount) continue;
+    const GLsizei first = std::clamp<GLsizei>(it.indexStart, 0, g->indexCount);
+    const GLsizei count = it.indexCount < 0 ? g->indexCount - first : std::min<GLsizei>(it.indexCount, g->indexCount - first);
+    if (count <= 0) continue;
     const bool isLit = m.shader == Material::Shader::Lit;
     Texture* tex = m.mainTexture();
     int slot = -1;
     for (int i = 0; i < it.pixelLightCount; ++i)
       if (it.lights[i] == sunIndex && it.receiveShadows) slot = i;
-    const int shadowMode = slot < 0 ? 0 : (f.softShadows ? 2 : 1);
-    const Program& p = isLit ? Lit(it.pixelLightCount, tex != nullptr, shadowMode) : Unlit(tex != nullptr);
+    const float gloss = isLit ? m.GetFloat("_Glossiness") : 0, metal = isLit ? m.GetFloat("_Metallic") : 0;
+    const float coat = isLit ? m.GetFloat("_ClearCoat") : 0;
+    Texture* detail = isLit && f.detailTextures ? m.GetTexture("_DetailTex") : nullptr;
+    Texture* bump = isLit && f.normalMaps && it.pixelLightCount > 0 && m.IsKeywordEnabled("_NORMALMAP") ? m.GetTexture("_BumpMap") : nullptr;
+    const Program* pp;
+    if (isLit) {
+      LitKey key;
+      key.pixelLights = it.pixelLightCount;
+      key.textured = tex != nullptr;
+      key.shadow = slot < 0 ? 0 : (f.softShadows ? (f.wideShadowFilter ? 3 : 2) : 1);
+      key.normalMap = bump != nullptr;
+      key.detail = detail != nullptr;
+      key.specular = gloss > 0 || metal > 0 || coat > 0;
+      key.fog = fog;
+      key.metal = metal > 0;
+      pp = &Lit(key);
+    } else {
+      pp = &Unlit(tex != nullptr, fog);
+    }
+    const Program& p = *pp;
     useProgram(p);
     if (transparent && (blendState != m.renderMode || blendState == Material::RenderMode::Opaque)) {
       if (m.renderMode == Material::RenderMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -691,8 +908,11 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
       cullState = wantCull;
     }
     glUniformMatrix4fv(p.model, 1, GL_FALSE, &mm.m[0][0]);
-    SetColor(p.color, m.color());
-    SetColor(p.emission, m.emission());
+    SetColor(p.color, Linear(m.color()));
+    Color e = Linear(m.emission());
+    e.a = BloomMask(e);
+    if (e.a > 0 && !transparent) frameHasGlow_ = true;
+    SetColor(p.emission, e);
     Vector2 off = m.GetTextureOffset("_MainTex"), sc = m.GetTextureScale("_MainTex");
     glUniform4f(p.mainTexST, sc.x, sc.y, off.x, off.y);
     glActiveTexture(GL_TEXTURE0);
@@ -702,6 +922,23 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
       // Normal matrix: transpose of the inverse's upper 3x3 (column-major upload).
       float nm[9] = {inv(0, 0), inv(0, 1), inv(0, 2), inv(1, 0), inv(1, 1), inv(1, 2), inv(2, 0), inv(2, 1), inv(2, 2)};
       glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm);
+      float ex[4], exv[4];
+      SpecularExponents(gloss, ex, exv);
+      glUniform4f(p.spec, std::clamp(gloss, 0.0f, 1.0f), std::clamp(metal, 0.0f, 1.0f), std::clamp(coat, 0.0f, 1.0f),
+                  m.HasProperty("_BumpScale") ? m.GetFloat("_BumpScale") : 1.0f);
+      glUniform4fv(p.specExp, 1, ex);
+      glUniform4fv(p.specExpV, 1, exv);
+      if (detail) {
+        Vector2 doff = m.GetTextureOffset("_DetailTex"), dsc = m.GetTextureScale("_DetailTex");
+        const float k = m.HasProperty("_DetailScale") ? m.GetFloat("_DetailScale") : 1.0f;
+        glUniform4f(p.detailST, dsc.x * k, dsc.y * k, doff.x, doff.y);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, TextureId(detail));
+      }
+      if (bump) {
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, TextureId(bump));
+      }
       for (int i = 0; i < it.lightCount; ++i) {
         const DrawLight& l = f.lights[it.lights[i]];
         // Directional lights sit at infinity: (-direction, 0); see the shader's formula.
@@ -728,12 +965,13 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
       glActiveTexture(GL_TEXTURE0);
     }
     glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<size_t>(first) * 4));
     ++drawCalls_;
-    triangles_ += g->indexCount / 3;
+    triangles_ += count / 3;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GlBackend::DrawCamera(const CameraFrame& f) {
@@ -747,6 +985,11 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
   } else {
     target = useScaled_ ? &scaled_ : &frame_;
     s = useScaled_ ? static_cast<float>(scaled_.width) / width_ : 1.0f;
+    if (f.bloom || f.antiAliasing) {
+      postBloom_ = postBloom_ || f.bloom;
+      postAa_ = postAa_ || f.antiAliasing;
+      postDone_ = false;
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
   int vx = static_cast<int>(std::lround(f.viewport.x * s)), vy = static_cast<int>(std::lround(f.viewport.y * s));
@@ -759,7 +1002,8 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
   const Matrix4x4 viewProj = f.projection * f.view;
   switch (f.clear) {
     case Camera::ClearFlags::SolidColor:
-      glClearColor(f.background.r, f.background.g, f.background.b, f.background.a);
+      // A blooming frame keeps its bloom mask in alpha: the background adds none.
+      glClearColor(f.background.r, f.background.g, f.background.b, f.bloom ? 0.0f : f.background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case Camera::ClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
@@ -780,31 +1024,266 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
   }
 }
 
+namespace {
+/// The sky atlas (premultiplied RGBA, 256x128): a cloud bank in the left half, a wide cloud
+/// top right, the sun disc with its glow and a star below it.
+std::unique_ptr<Texture> MakeSkyAtlas() {
+  const int W = 256, H = 128;
+  auto t = std::make_unique<Texture>(W, H);
+  std::vector<Color32>& px = t->pixels();
+  auto hash = [](int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+  };
+  // Smooth value noise for soft cloud edges.
+  auto noise = [&](float x, float y) {
+    int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    float fx = x - xi, fy = y - yi;
+    fx = fx * fx * (3 - 2 * fx), fy = fy * fy * (3 - 2 * fy);
+    float a = hash(xi, yi), b = hash(xi + 1, yi), c = hash(xi, yi + 1), d = hash(xi + 1, yi + 1);
+    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
+  };
+  auto put = [&](int x, int y, float r, float g, float b, float a) {
+    auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    px[static_cast<size_t>(y) * W + x] = Color32(q(r * a), q(g * a), q(b * a), q(a));
+  };
+  // Clouds: a few overlapping puffs over a flat-ish base, eroded by noise.
+  struct Puff { float x, y, r; };
+  const Puff bank[] = {{0.22f, 0.38f, 0.2f}, {0.42f, 0.5f, 0.26f}, {0.62f, 0.44f, 0.22f}, {0.8f, 0.34f, 0.15f}, {0.5f, 0.3f, 0.3f}};
+  const Puff wide[] = {{0.2f, 0.42f, 0.22f}, {0.45f, 0.5f, 0.3f}, {0.72f, 0.45f, 0.24f}};
+  auto cloud = [&](int x0, int y0, int w, int h, const Puff* puffs, int n, float seed) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+        float d = 0;
+        for (int i = 0; i < n; ++i) {
+          float dx = (u - puffs[i].x) / puffs[i].r, dy = (v - puffs[i].y) / (puffs[i].r * w / h);
+          d = std::max(d, 1 - (dx * dx + dy * dy));
+        }
+        d *= std::clamp((v - 0.18f) * 6, 0.0f, 1.0f);  // flat bottom
+        float nz = noise(u * 9 + seed, v * 5) * 0.6f + noise(u * 23 + seed, v * 13) * 0.4f;
+        float a = std::clamp((d - 0.25f + nz * 0.35f) * 2.2f, 0.0f, 1.0f);
+        float shade = 0.78f + 0.22f * std::clamp(v * 1.6f, 0.0f, 1.0f);  // lit tops, greyer bases
+        put(x0 + x, y0 + y, shade, shade, shade * 1.02f, a * a * (3 - 2 * a) * 0.92f);
+      }
+  };
+  cloud(0, 0, 128, 128, bank, 5, 0);
+  cloud(128, 64, 128, 64, wide, 3, 7.3f);
+  // Sun disc with glow (128..192 x 0..64) and a star (192..256 x 0..64).
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float r = std::hypot(x + 0.5f - 32, y + 0.5f - 32) / 32;
+      float disc = std::clamp((0.2f - r) * 40, 0.0f, 1.0f);
+      float glow = std::pow(std::clamp(1 - r, 0.0f, 1.0f), 3) * 0.45f;
+      float v = std::min(1.0f, disc + glow);
+      px[static_cast<size_t>(y) * W + 128 + x] = Color32(static_cast<uint8_t>(v * 255), static_cast<uint8_t>(v * 255), static_cast<uint8_t>(v * 255), 0);
+      float sv = std::pow(std::clamp(1 - r, 0.0f, 1.0f), 4);
+      px[static_cast<size_t>(y) * W + 192 + x] = Color32(static_cast<uint8_t>(sv * 255), static_cast<uint8_t>(sv * 255), static_cast<uint8_t>(sv * 255), 0);
+    }
+  t->SetName("SkyAtlas");
+  t->wrapMode = Texture::WrapMode::Clamp;
+  t->filterMode = Texture::FilterMode::Bilinear;
+  t->Apply();
+  return t;
+}
+}  // namespace
+
+void GlBackend::UpdateSkySprites(const CameraFrame& f) {
+  const Vector3 toSun = f.hasSun ? f.sunDirection * -1.0f : Vector3(0, -1, 0);
+  const Color sunLin = f.sunColor;
+  // Rebuilt only when an input changes (the sun moves, the look changes).
+  float key[] = {toSun.x, toSun.y, toSun.z, f.clouds, f.stars, f.sunSize, sunLin.r, sunLin.g, sunLin.b,
+                 f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b, f.hasSun ? 1.0f : 0.0f};
+  const size_t keyN = sizeof key / sizeof key[0];
+  if (skyKey_.size() == keyN && std::equal(skyKey_.begin(), skyKey_.end(), key)) return;
+  skyKey_.assign(key, key + keyN);
+  if (!skyAtlas_) skyAtlas_ = MakeSkyAtlas();
+  std::vector<float>& v = spriteStaging_;
+  std::vector<uint32_t>& idx = spriteIndexStaging_;
+  v.clear();
+  idx.clear();
+  // A quad of directions around `d`, `w` x `h` radians, uv rect, premultiplied colour.
+  auto quad = [&](Vector3 d, float w, float h, float u0, float v0, float u1, float v1, Color c) {
+    d = d.normalized();
+    Vector3 right = Vector3::Cross(Vector3::up(), d);
+    if (right.sqrMagnitude() < 1e-6f) right = Vector3::right();
+    right = right.normalized();
+    const Vector3 up = Vector3::Cross(d, right);
+    const float tw = std::tan(w * 0.5f), th = std::tan(h * 0.5f);
+    const uint32_t base = static_cast<uint32_t>(v.size() / 9);
+    const Vector3 corners[4] = {d - right * tw - up * th, d - right * tw + up * th, d + right * tw + up * th, d + right * tw - up * th};
+    const float uv[8] = {u0, v0, u0, v1, u1, v1, u1, v0};
+    for (int i = 0; i < 4; ++i)
+      v.insert(v.end(), {corners[i].x, corners[i].y, corners[i].z, uv[i * 2], uv[i * 2 + 1], c.r * c.a, c.g * c.a, c.b * c.a, c.a});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  };
+  auto hash = [](uint32_t i) {
+    i = (i ^ 61u) ^ (i >> 16);
+    i *= 9u;
+    i ^= i >> 4;
+    i *= 0x27d4eb2du;
+    i ^= i >> 15;
+    return (i & 0xffffff) / 16777215.0f;
+  };
+  auto dirAt = [](float azimuthDeg, float elevationDeg) {
+    const float a = azimuthDeg * kDeg2Rad, e = elevationDeg * kDeg2Rad;
+    return Vector3(std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a));
+  };
+  const bool night = f.stars > 0;
+  // Stars: fixed points above 12 degrees, brighter ones rarer.
+  if (f.stars > 0)
+    for (uint32_t i = 0; i < 220; ++i) {
+      const float az = hash(i * 3 + 1) * 360, el = 12 + std::asin(hash(i * 3 + 2)) * 57.3f * 0.87f;
+      const float b = hash(i * 3 + 3);
+      const float size = (0.18f + b * b * 0.35f) * kDeg2Rad;
+      const float a = std::min(1.0f, (0.35f + b * 0.9f) * f.stars);
+      quad(dirAt(az, el), size * 2, size * 2, 0.75f, 0, 1, 0.5f, Color(0.85f + b * 0.15f, 0.9f, 1, a));
+    }
+  // The sun (or moon): the disc is a fifth of the sprite, the rest its glow.
+  if (f.hasSun && f.sunSize > 0 && toSun.y > -0.1f) {
+    const float size = f.sunSize * kDeg2Rad * 10;
+    Color c = night ? Color(0.85f, 0.9f, 1.0f, 0.9f) : Color(1.0f, 0.97f, 0.9f, 1.0f);
+    quad(toSun, size, size, 0.5f, 0, 0.75f, 0.5f, c);
+  }
+  // Clouds: a few banks low over the horizon, none across the sun.
+  const int clouds = static_cast<int>(std::round(std::clamp(f.clouds, 0.0f, 1.0f) * 10));
+  const float sunAz = std::atan2(toSun.x, toSun.z) * 57.29578f;
+  const Color tint = night ? Color(0.32f, 0.3f, 0.5f, 0.55f) : Color(1, 1, 1, 1);
+  for (int i = 0; i < clouds; ++i) {
+    float az = i * 360.0f / std::max(1, clouds) + hash(100 + i) * 28;
+    if (f.hasSun && std::fabs(std::remainder(az - sunAz, 360.0f)) < 14) az += 28;
+    const float el = 4 + hash(200 + i) * 14;
+    const float w = (18 + hash(300 + i) * 16) * kDeg2Rad;
+    const bool bank = (i % 3) != 1;
+    Color c = tint;
+    c.a *= 0.8f + 0.2f * hash(400 + i);
+    if (bank) quad(dirAt(az, el), w, w * 0.55f, 0, 0, 0.5f, 1, c);
+    else quad(dirAt(az, el + 2), w * 1.3f, w * 0.32f, 0.5f, 0.5f, 1, 1, c);
+  }
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * 4), v.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  spriteIndexCount_ = static_cast<GLsizei>(idx.size());
+}
+
 void GlBackend::DrawSky(const CameraFrame& f, const Matrix4x4& viewProj) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  // The dome sits between the planes whatever they are.
+  const float radius = std::sqrt(std::max(1e-4f, f.camera ? f.camera->nearClipPlane * f.camera->farClipPlane : 100.0f));
+  const Vector3 toSun = f.sunDirection * -1.0f;
   glUseProgram(sky_.id);
-  Matrix4x4 inv = viewProj.inverse();
-  glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, &inv.m[0][0]);
+  glUniformMatrix4fv(sky_.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
   glUniform3f(sky_.cameraPos, f.position.x, f.position.y, f.position.z);
-  SetColor(sky_.skyTop, f.skyTop);
-  SetColor(sky_.skyHorizon, f.skyHorizon);
-  SetColor(sky_.skyBottom, f.skyBottom);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glUniform1f(sky_.radius, radius);
+  SetColor(sky_.skyTop, Linear(f.skyTop));
+  SetColor(sky_.skyHorizon, Linear(f.skyHorizon));
+  SetColor(sky_.skyBottom, Linear(f.skyBottom));
+  Color glow = Linear(f.horizonGlow);
+  glow.a = f.horizonGlow.a;
+  SetColor(sky_.horizonGlow, glow);
+  glUniform4f(sky_.sunDir, toSun.x, toSun.y, toSun.z, f.hasSun ? 1.0f : 0.0f);
+  Color sun = f.sunColor;  // already linear
+  SetColor(sky_.sunColor, sun);
+  glUniform1f(sky_.alpha, f.bloom ? 0.0f : 1.0f);
+  glBindVertexArray(domeVao_);
+  glDrawElements(GL_TRIANGLES, domeIndexCount_, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  UpdateSkySprites(f);
+  if (spriteIndexCount_ > 0) {
+    glEnable(GL_BLEND);
+    // Premultiplied; alpha (the bloom mask) stays as the dome left it.
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(skySprite_.id);
+    glUniformMatrix4fv(skySprite_.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+    glUniform3f(skySprite_.cameraPos, f.position.x, f.position.y, f.position.z);
+    glUniform1f(skySprite_.radius, radius);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(skyAtlas_.get()));
+    glBindVertexArray(spriteVao_);
+    glDrawElements(GL_TRIANGLES, spriteIndexCount_, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    glDisable(GL_BLEND);
+  }
   glDepthMask(GL_TRUE);
 }
 
+void GlBackend::PostProcess() {
+  if (postDone_) return;
+  postDone_ = true;
+  // Bloom only when something glows: a frame without emissive surfaces skips its passes.
+  const bool bloom = postBloom_ && frameHasGlow_, aa = postAa_;
+  postBloom_ = postAa_ = false;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  const int w = frame_.width, h = frame_.height;
+  if (bloom) {
+    const int qw = std::max(1, w / 4), qh = std::max(1, h / 4);
+    EnsureTarget(bloomA_, qw, qh, false, false);
+    EnsureTarget(bloomB_, qw, qh, false, false);
+    const Program& down = Post(bloomDown_, gl::kBloomDownFragment, "bloom (down)");
+    const Program& blur = Post(blur_, gl::kBlurFragment, "bloom (blur)");
+    glBindFramebuffer(GL_FRAMEBUFFER, bloomA_.fbo);
+    glViewport(0, 0, qw, qh);
+    glUseProgram(down.id);
+    glUniform2f(down.texel, 1.0f / w, 1.0f / h);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frame_.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(blur.id);
+    for (int pass = 0; pass < 2; ++pass) {
+      GpuTarget& dst = pass == 0 ? bloomB_ : bloomA_;
+      GpuTarget& src = pass == 0 ? bloomA_ : bloomB_;
+      glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+      glUniform2f(blur.dir, pass == 0 ? 1.0f / qw : 0.0f, pass == 0 ? 0.0f : 1.0f / qh);
+      glBindTexture(GL_TEXTURE_2D, src.color);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      drawCalls_ += 1;
+    }
+    drawCalls_ += 1;
+  }
+  // The composite goes into a second frame buffer that then becomes the frame.
+  EnsureTarget(post_, w, h, true, false);
+  const Program& comp = Post(composite_[aa ? 1 : 0][bloom ? 1 : 0], gl::kCompositeFragment, "composite", aa, bloom);
+  glBindFramebuffer(GL_FRAMEBUFFER, post_.fbo);
+  glViewport(0, 0, w, h);
+  glUseProgram(comp.id);
+  glUniform2f(comp.texel, 1.0f / w, 1.0f / h);
+  glUniform1f(comp.bloomStrength, 1.6f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bloom ? bloomA_.color : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frame_.color);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  std::swap(frame_, post_);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+}
+
 void GlBackend::ResolveScene() {
-  if (resolved_) return;
+  if (resolved_) {
+    PostProcess();
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
   glBlitFramebuffer(0, 0, scaled_.width, scaled_.height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
   resolved_ = true;
+  PostProcess();
 }
 
 void GlBackend::DrawOverlay(const Canvas2D& c) {
@@ -857,7 +1336,20 @@ void GlBackend::DrawOverlay(const Canvas2D& c) {
 
 void GlBackend::EndFrame(bool present) {
   ResolveScene();
-  if (!present) return;
+  if (!present) {
+    // Nobody swaps an offscreen frame, and a swap is what flushes and throttles a
+    // window's frames. Without it a software rasteriser keeps queuing whole frames faster
+    // than its threads draw them (RSS grew ~0.9 MB a frame on llvmpipe with 2 threads), so
+    // flush every frame and keep at most two in flight, as a swap chain would.
+    GLsync& slot = inFlight_[frames_ % 2];
+    if (slot) {
+      glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+      glDeleteSync(slot);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -1,5 +1,11 @@
-// GlShaders: forward lighting (up to 8 lights, per-pixel or per-vertex), the sun's
-// shadow map, fog, the sky gradient and the 2D overlay.
+// GlShaders: forward lighting (up to 8 lights, per-pixel or per-vertex, Blinn-Phong
+// specular with a clear coat and a sky reflection), the sun's shadow map, fog, normal and
+// detail maps, tone mapping, the sky dome and its sprites, the post passes (bloom, FXAA)
+// and the 2D overlay.
+//
+// Colour: every input is sRGB as authored; shaders light in linear space using gamma 2
+// (c² in, sqrt out: exact enough for stylised colour and far cheaper than pow() on a
+// software rasteriser). Material and light colours are linearised on the CPU.
 #include "platform/render/gl/GlShaders.h"
 
 namespace dj::gl {
@@ -11,13 +17,15 @@ namespace dj::gl {
 //   position (xyz, 1) for point and spot, (-direction, 0) for directional;
 //   params: 1/range² (0: no falloff), spot cos outer (-2: no cone), 1/(cos inner - outer).
 // Falloff (1 - d²/r²)² and a squared linear cone edge need no divisions or powers.
+// uSpecExp: specular exponent and its normalisation, clear-coat exponent and normalisation.
 #define DJ_GLSL_LIGHT_COMMON                                                                  \
   "uniform int uLightCount;\n"                                                                \
   "uniform vec4 uLightPos[8];\n"                                                              \
   "uniform vec4 uLightDir[8];\n"    /* xyz direction the light shines */                      \
   "uniform vec4 uLightColor[8];\n"                                                            \
   "uniform vec4 uLightParams[8];\n"                                                           \
-  "vec3 LightAt(int i, vec3 P, vec3 N) {\n"                                                   \
+  "void AddLight(int i, vec3 P, vec3 N, vec3 V, vec4 e, float shadow,\n"                      \
+  "              inout vec3 diff, inout vec3 spec, inout vec3 coat) {\n"                      \
   "  vec4 lp = uLightPos[i];\n"                                                               \
   "  vec4 par = uLightParams[i];\n"                                                           \
   "  vec3 d = lp.xyz - P * lp.w;\n"                                                           \
@@ -25,26 +33,59 @@ namespace dj::gl {
   "  vec3 L = d * inversesqrt(max(d2, 1e-8));\n"                                              \
   "  float att = clamp(1.0 - d2 * par.x, 0.0, 1.0);\n"                                        \
   "  float s = clamp((dot(-L, uLightDir[i].xyz) - par.y) * par.z, 0.0, 1.0);\n"               \
-  "  att *= att * s * s;\n"                                                                   \
-  "  return uLightColor[i].rgb * (max(dot(N, L), 0.0) * att);\n"                              \
+  "  att *= att * s * s * shadow;\n"                                                          \
+  "  vec3 c = uLightColor[i].rgb * (max(dot(N, L), 0.0) * att);\n"                            \
+  "  diff += c;\n"                                                                            \
+  "#if DJ_SPECULAR\n"                                                                         \
+  "  float nh = max(dot(N, normalize(L + V)), 0.0);\n"                                        \
+  "  spec += c * (pow(nh, e.x) * e.y);\n"                                                     \
+  "  coat += c * (pow(nh, e.z) * e.w);\n"                                                     \
+  "#endif\n"                                                                                  \
   "}\n"
 
-// Fog without branches: uFogParams = density, start, 1/(end - start), mode (0 off,
-// 1 linear, 2 exponential, 3 exponential squared). Lit surfaces take the factor per vertex
-// (a length and an exp per pixel are a large share of llvmpipe's shading time; fog varies
-// slowly enough over a triangle), unlit ones per pixel.
+// Fog per pixel (a ground plane may be a few huge triangles: per-vertex fog would fog it
+// all), its mode a compile-time define DJ_FOG (0 off, 1 linear, 2 exponential, 3 exponential
+// squared). The exponential curves use 1/(1 + x + x²/2) for exp(-x): within 0.1 of it
+// everywhere, and a reciprocal costs a software rasteriser a fraction of an exp.
+// uFogParams = density, density², linear start, 1/(end - start).
 #define DJ_GLSL_FOG                                                            \
   "uniform vec4 uFogColor;\n"                                                  \
   "uniform vec4 uFogParams;\n"                                                 \
   "uniform vec3 uCameraPos;\n"                                                 \
   "float FogFactor(vec3 P) {\n"                                                \
-  "  float d = length(P - uCameraPos);\n"                                      \
-  "  float lin = clamp(1.0 - (d - uFogParams.y) * uFogParams.z, 0.0, 1.0);\n"  \
-  "  float e = uFogParams.x * d;\n"                                            \
-  "  float ex = exp(-(uFogParams.w > 2.5 ? e * e : e));\n"                     \
-  "  return uFogParams.w < 0.5 ? 1.0 : (uFogParams.w < 1.5 ? lin : ex);\n"     \
-  "}\n"                                                                        \
-  "vec3 ApplyFog(vec3 c, vec3 P) { return mix(uFogColor.rgb, c, FogFactor(P)); }\n"
+  "#if DJ_FOG == 0\n"                                                          \
+  "  return 1.0;\n"                                                            \
+  "#else\n"                                                                    \
+  "  vec3 v = P - uCameraPos;\n"                                               \
+  "  float d2 = dot(v, v);\n"                                                  \
+  "#if DJ_FOG == 1\n"                                                          \
+  "  return clamp(1.0 - (sqrt(d2) - uFogParams.z) * uFogParams.w, 0.0, 1.0);\n"\
+  "#else\n"                                                                    \
+  "#if DJ_FOG == 3\n"                                                          \
+  "  float x = uFogParams.y * d2;\n"                                           \
+  "#else\n"                                                                    \
+  "  float x = uFogParams.x * sqrt(d2);\n"                                     \
+  "#endif\n"                                                                   \
+  "  return 1.0 / (1.0 + x + 0.5 * x * x);\n"                                  \
+  "#endif\n"                                                                   \
+  "#endif\n"                                                                   \
+  "}\n"
+
+// What shiny surfaces reflect: the sky gradient, darker below the horizon.
+#define DJ_GLSL_ENV                                                                                           \
+  "uniform vec4 uSkyZenith;\n"                                                                                \
+  "uniform vec4 uSkyHorizon;\n"                                                                               \
+  "vec3 Env(vec3 R) {\n"                                                                                      \
+  "  return mix(uSkyHorizon.rgb, uSkyZenith.rgb, clamp(R.y, 0.0, 1.0)) * (0.5 + 0.5 * clamp(R.y * 4.0 + 1.0, 0.0, 1.0));\n" \
+  "}\n"
+
+// Linear light to the screen: linear up to 0.6, then a soft shoulder that reaches white
+// only at infinity (highlights roll off instead of clipping), then gamma 2.
+#define DJ_GLSL_TONEMAP                                                        \
+  "vec3 ToScreen(vec3 c) {\n"                                                  \
+  "  vec3 t = max(c - 0.6, 0.0);\n"                                            \
+  "  return sqrt(min(c, 0.6) + t / (1.0 + t * 2.5));\n"                        \
+  "}\n"
 
 const char* const kLitVertex =
     "#version 330 core\n"
@@ -56,26 +97,50 @@ const char* const kLitVertex =
     "uniform mat4 uViewProj;\n"
     "uniform mat3 uNormalMat;\n"
     "uniform vec4 uMainTexST;\n"
+    "uniform vec4 uDetailST;\n"
     "uniform mat4 uShadowVP;\n"
+    "uniform vec4 uSpecExpV;\n"  // per-vertex lobes: broader (a vertex cannot hold a sharp highlight)
+    "uniform vec4 uSpec;\n"      // glossiness, metallic, clear coat, bump scale
+    "uniform vec3 uCameraPos;\n"
     DJ_GLSL_LIGHT_COMMON
-    DJ_GLSL_FOG
-    "out float vFog;\n"
+    DJ_GLSL_ENV
     "out vec3 vWorldPos;\n"
     "out vec3 vNormal;\n"
     "out vec4 vColor;\n"
     "out vec2 vUv;\n"
+    "out vec2 vUv2;\n"
     "out vec3 vVertexLight;\n"
+    "out vec3 vVertexSpec;\n"
+    "out vec3 vVertexCoat;\n"
+    "out float vFresnel;\n"
     "out vec4 vShadowPos;\n"
     "void main() {\n"
     "  vec4 wp = uModel * vec4(aPos, 1.0);\n"
     "  vWorldPos = wp.xyz;\n"
     "  vNormal = normalize(uNormalMat * aNormal);\n"
-    "  vColor = aColor;\n"
+    "  vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);\n"
     "  vUv = aUv * uMainTexST.xy + uMainTexST.zw;\n"
-    "  vVertexLight = vec3(0.0);\n"
-    "  for (int i = DJ_PIXEL_LIGHTS; i < uLightCount; ++i) vVertexLight += LightAt(i, wp.xyz, vNormal);\n"
+    "  vUv2 = aUv * uDetailST.xy + uDetailST.zw;\n"
+    "  vec3 V = normalize(uCameraPos - wp.xyz);\n"
+    "  vec3 diff = vec3(0.0), spec = vec3(0.0), coat = vec3(0.0);\n"
+    "  for (int i = DJ_PIXEL_LIGHTS; i < uLightCount; ++i) AddLight(i, wp.xyz, vNormal, V, uSpecExpV, 1.0, diff, spec, coat);\n"
+    "  vVertexLight = diff;\n"
+    "  vVertexSpec = spec;\n"
+    "  vVertexCoat = coat;\n"
+    "  vFresnel = 0.0;\n"
+    // Without pixel lights the whole specular side is per vertex: the pixel adds only colour.
+    "#if DJ_PIXEL_LIGHTS == 0 && DJ_SPECULAR\n"
+    "  float f = 1.0 - clamp(dot(vNormal, V), 0.0, 1.0);\n"
+    "  f = f * f * f * f * f;\n"
+    "  vec3 env = Env(reflect(-V, vNormal));\n"
+    "  vVertexSpec = spec + env * (uSpec.x * uSpec.x);\n"
+    "  vVertexCoat = uSpec.z * (0.04 + 0.96 * f) * (coat + env);\n"
+    "  vFresnel = f * uSpec.x;\n"
+    "#if !DJ_METAL\n"  // a dielectric's highlight is not tinted: the vertex adds it all
+    "  vVertexCoat += vVertexSpec * (0.04 + 0.96 * vFresnel);\n"
+    "#endif\n"
+    "#endif\n"
     "  vShadowPos = uShadowVP * wp;\n"
-    "  vFog = FogFactor(wp.xyz);\n"
     "  gl_Position = uViewProj * wp;\n"
     "}\n";
 
@@ -85,14 +150,24 @@ const char* const kLitFragment =
     "in vec3 vNormal;\n"
     "in vec4 vColor;\n"
     "in vec2 vUv;\n"
+    "in vec2 vUv2;\n"
     "in vec3 vVertexLight;\n"
+    "in vec3 vVertexSpec;\n"
+    "in vec3 vVertexCoat;\n"
+    "in float vFresnel;\n"
     "in vec4 vShadowPos;\n"
-    "in float vFog;\n"
     "uniform vec4 uColor;\n"
-    "uniform vec4 uEmission;\n"
+    "uniform vec4 uEmission;\n"   // rgb linear (HDR), a: what the bloom pass takes (0..1)
     "uniform vec4 uAmbient;\n"
+    "uniform vec4 uSpec;\n"       // glossiness, metallic, clear coat, bump scale
+    "uniform vec4 uSpecExp;\n"
+    DJ_GLSL_ENV
+    "uniform float uExposure;\n"
+    "uniform float uBloomOut;\n"  // 1: alpha carries the bloom mask instead of coverage
     "uniform sampler2D uMainTex;\n"
-    "#if DJ_SHADOW == 2\n"
+    "uniform sampler2D uDetailTex;\n"
+    "uniform sampler2D uBumpMap;\n"
+    "#if DJ_SHADOW >= 2\n"
     "uniform sampler2DShadow uShadowMap;\n"
     "#else\n"
     "uniform sampler2D uShadowMap;\n"  // hard shadows compare by hand: a plain fetch is cheaper
@@ -100,9 +175,11 @@ const char* const kLitFragment =
     "uniform int uShadowSlot;\n"  // index of the sun in this draw's lights, -1 none
     "uniform float uShadowTexel;\n"
     DJ_GLSL_LIGHT_COMMON
-    "uniform vec4 uFogColor;\n"
+    DJ_GLSL_TONEMAP
+    DJ_GLSL_FOG
     "out vec4 fragColor;\n"
-    // DJ_SHADOW: 0 none, 1 one tap (nearest texel), 2 four filtered taps. Outside the map the border reads lit.
+    // DJ_SHADOW: 0 none, 1 one tap (nearest texel), 2 one filtered tap (2x2 texels compared
+    // and blended), 3 four filtered taps. Outside the map the border reads lit.
     "float Shadow() {\n"
     "#if DJ_SHADOW == 0\n"
     "  return 1.0;\n"
@@ -111,6 +188,8 @@ const char* const kLitFragment =
     "  p.z -= 0.0015;\n"
     "#if DJ_SHADOW == 1\n"
     "  return step(p.z, texture(uShadowMap, p.xy).r);\n"
+    "#elif DJ_SHADOW == 2\n"
+    "  return texture(uShadowMap, p);\n"
     "#else\n"
     "  float s = texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * uShadowTexel);\n"
     "  s += texture(uShadowMap, p + vec3(0.5, -0.5, 0.0) * uShadowTexel);\n"
@@ -120,18 +199,63 @@ const char* const kLitFragment =
     "#endif\n"
     "#endif\n"
     "}\n"
-    "void main() {\n"
-    "#if DJ_TEXTURED\n"
-    "  vec4 base = uColor * texture(uMainTex, vUv) * vColor;\n"
-    "#else\n"
-    "  vec4 base = uColor * vColor;\n"
+    // Tangent frame from screen derivatives: no tangents needed in the mesh.
+    "#if DJ_NORMALMAP\n"
+    "vec3 Perturb(vec3 N) {\n"
+    "  vec3 dp1 = dFdx(vWorldPos), dp2 = dFdy(vWorldPos);\n"
+    "  vec2 du1 = dFdx(vUv), du2 = dFdy(vUv);\n"
+    "  vec3 p2 = cross(dp2, N), p1 = cross(N, dp1);\n"
+    "  vec3 T = p2 * du1.x + p1 * du2.x;\n"
+    "  vec3 B = p2 * du1.y + p1 * du2.y;\n"
+    "  float k = inversesqrt(max(max(dot(T, T), dot(B, B)), 1e-20));\n"
+    "  vec3 m = texture(uBumpMap, vUv).xyz * 2.0 - 1.0;\n"
+    "  m.xy *= uSpec.w;\n"
+    "  return normalize(T * (m.x * k) + B * (m.y * k) + N * m.z);\n"
+    "}\n"
     "#endif\n"
+    "void main() {\n"
+    "  vec4 base = uColor * vColor;\n"
+    "#if DJ_TEXTURED\n"
+    "  vec4 t = texture(uMainTex, vUv);\n"
+    "  base *= vec4(t.rgb * t.rgb, t.a);\n"
+    "#endif\n"
+    "#if DJ_DETAIL\n"
+    "  vec3 dt = texture(uDetailTex, vUv2).rgb;\n"
+    "  base.rgb *= dt * dt;\n"
+    "#endif\n"
+    "#if DJ_PIXEL_LIGHTS == 0\n"
+    "  vec3 diff = uAmbient.rgb + vVertexLight;\n"
+    "#if DJ_SPECULAR && DJ_METAL\n"
+    "  vec3 F = mix(vec3(0.04), base.rgb, uSpec.y) * (1.0 - vFresnel) + vFresnel;\n"
+    "  vec3 c = base.rgb * (1.0 - uSpec.y) * diff + F * vVertexSpec + vVertexCoat;\n"
+    "#elif DJ_SPECULAR\n"
+    "  vec3 c = base.rgb * diff + vVertexCoat;\n"
+    "#else\n"
+    "  vec3 c = base.rgb * diff;\n"
+    "#endif\n"
+    "#else\n"
     "  vec3 N = normalize(gl_FrontFacing ? vNormal : -vNormal);\n"
-    "  vec3 lit = uAmbient.rgb + vVertexLight;\n"
+    "#if DJ_NORMALMAP\n"
+    "  N = Perturb(N);\n"
+    "#endif\n"
+    "  vec3 V = normalize(uCameraPos - vWorldPos);\n"
+    "  vec3 diff = uAmbient.rgb + vVertexLight, spec = vVertexSpec, coat = vVertexCoat;\n"
     "  float sun = Shadow();\n"
-    "  for (int i = 0; i < DJ_PIXEL_LIGHTS; ++i) lit += LightAt(i, vWorldPos, N) * (i == uShadowSlot ? sun : 1.0);\n"
-    "  vec3 c = base.rgb * lit + uEmission.rgb;\n"
-    "  fragColor = vec4(mix(uFogColor.rgb, c, vFog), base.a);\n"
+    "  for (int i = 0; i < DJ_PIXEL_LIGHTS; ++i) AddLight(i, vWorldPos, N, V, uSpecExp, i == uShadowSlot ? sun : 1.0, diff, spec, coat);\n"
+    "#if DJ_SPECULAR\n"
+    "  float nv = clamp(dot(N, V), 0.0, 1.0), f = 1.0 - nv;\n"
+    "  f = f * f * f * f * f;\n"
+    "  vec3 env = Env(reflect(-V, N));\n"
+    "  vec3 F0 = mix(vec3(0.04), base.rgb, uSpec.y);\n"
+    "  vec3 F = F0 + (1.0 - F0) * (f * uSpec.x);\n"
+    "  vec3 c = base.rgb * (1.0 - uSpec.y) * diff + F * (spec + env * (uSpec.x * uSpec.x))\n"
+    "         + uSpec.z * (0.04 + 0.96 * f) * (coat + env);\n"
+    "#else\n"
+    "  vec3 c = base.rgb * diff;\n"
+    "#endif\n"
+    "#endif\n"
+    "  c = c * uExposure + uEmission.rgb;\n"
+    "  fragColor = vec4(ToScreen(mix(uFogColor.rgb, c, FogFactor(vWorldPos))), mix(base.a, uEmission.a, uBloomOut));\n"
     "}\n";
 
 const char* const kUnlitVertex =
@@ -148,11 +272,12 @@ const char* const kUnlitVertex =
     "void main() {\n"
     "  vec4 wp = uModel * vec4(aPos, 1.0);\n"
     "  vWorldPos = wp.xyz;\n"
-    "  vColor = aColor;\n"
+    "  vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);\n"
     "  vUv = aUv * uMainTexST.xy + uMainTexST.zw;\n"
     "  gl_Position = uViewProj * wp;\n"
     "}\n";
 
+// Unlit surfaces show their colour as authored (no tone mapping), fogged.
 const char* const kUnlitFragment =
     "#version 330 core\n"
     "in vec3 vWorldPos;\n"
@@ -160,6 +285,7 @@ const char* const kUnlitFragment =
     "in vec2 vUv;\n"
     "uniform vec4 uColor;\n"
     "uniform vec4 uEmission;\n"
+    "uniform float uBloomOut;\n"
     "uniform sampler2D uMainTex;\n"
     DJ_GLSL_FOG
     "out vec4 fragColor;\n"
@@ -168,11 +294,13 @@ const char* const kUnlitFragment =
     "#define DJ_TEXTURED 1\n"
     "#endif\n"
     "#if DJ_TEXTURED\n"
-    "  vec4 base = uColor * texture(uMainTex, vUv) * vColor;\n"
+    "  vec4 t = texture(uMainTex, vUv);\n"
+    "  vec4 base = uColor * vec4(t.rgb * t.rgb, t.a) * vColor;\n"
     "#else\n"
     "  vec4 base = uColor * vColor;\n"
     "#endif\n"
-    "  fragColor = vec4(ApplyFog(base.rgb + uEmission.rgb, vWorldPos), base.a);\n"
+    "  vec3 c = mix(uFogColor.rgb, base.rgb + uEmission.rgb, FogFactor(vWorldPos));\n"
+    "  fragColor = vec4(sqrt(clamp(c, 0.0, 1.0)), mix(base.a, uEmission.a, uBloomOut));\n"
     "}\n";
 
 const char* const kDepthVertex =
@@ -184,35 +312,143 @@ const char* const kDepthVertex =
 
 const char* const kDepthFragment =
     "#version 330 core\n"
-    "void main() {}\n";
+    "void main() {\n}\n";
 
-// The sky is drawn after opaque geometry at the far plane, so only uncovered pixels pay
-// for it; the view direction is interpolated (homogeneous, so it stays exact).
+// The sky: a dome of directions around the camera drawn after opaque geometry at the far
+// plane, so only uncovered pixels pay, and they pay almost nothing: the gradient, the
+// horizon band and the broad sun glow are worked out per vertex (already gamma-encoded).
 const char* const kSkyVertex =
     "#version 330 core\n"
-    "uniform mat4 uInvViewProj;\n"
+    "layout(location = 0) in vec3 aPos;\n"  // a unit direction
+    "uniform mat4 uViewProj;\n"
     "uniform vec3 uCameraPos;\n"
-    "out vec3 vDir;\n"
+    "uniform float uRadius;\n"
+    "uniform vec4 uSkyTop;\n"      // linear
+    "uniform vec4 uSkyHorizon;\n"
+    "uniform vec4 uSkyBottom;\n"
+    "uniform vec4 uHorizonGlow;\n" // linear rgb, a strength
+    "uniform vec4 uSunDir;\n"      // towards the sun, w: 1 with a sun
+    "uniform vec4 uSunColor;\n"
+    "out vec3 vColor;\n"
     "void main() {\n"
-    "  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;\n"
-    "  vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);\n"
-    "  vDir = (w.xyz - uCameraPos * w.w) * sign(w.w);\n"
-    "  gl_Position = vec4(p, 1.0, 1.0);\n"
+    "  vec3 d = aPos;\n"
+    "  float y = d.y;\n"
+    "  float up = clamp(y, 0.0, 1.0), down = clamp(-y * 6.0, 0.0, 1.0);\n"
+    "  float t = 1.0 - (1.0 - up) * (1.0 - up) * (1.0 - up);\n"
+    "  vec3 c = mix(uSkyHorizon.rgb, uSkyTop.rgb, t);\n"
+    "  c += uHorizonGlow.rgb * (uHorizonGlow.a * exp(-up * 16.0) * (1.0 - down));\n"
+    "  c = mix(c, uSkyBottom.rgb, sqrt(down));\n"
+    "  float s = max(dot(d, uSunDir.xyz), 0.0) * uSunDir.w;\n"
+    "  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;\n"
+    "  c += uSunColor.rgb * (s4 * 0.08 + s8 * s8 * 0.35) * (1.0 - down);\n"
+    "  vColor = sqrt(clamp(c, 0.0, 1.0));\n"
+    "  gl_Position = uViewProj * vec4(uCameraPos + d * uRadius, 1.0);\n"
+    "  gl_Position.z = gl_Position.w * 0.99999;\n"
     "}\n";
 
 const char* const kSkyFragment =
     "#version 330 core\n"
-    "in vec3 vDir;\n"
-    "uniform vec4 uSkyTop;\n"
-    "uniform vec4 uSkyHorizon;\n"
-    "uniform vec4 uSkyBottom;\n"
+    "in vec3 vColor;\n"
+    "uniform float uAlpha;\n"  // 0 in a blooming frame: the sky adds no bloom
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = vec4(vColor, uAlpha); }\n";
+
+// Sky sprites (sun or moon disc, clouds, stars): quads of directions textured from a
+// premultiplied atlas, blended over the dome.
+const char* const kSkySpriteVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 aPos;\n"
+    "layout(location = 1) in vec2 aUv;\n"
+    "layout(location = 2) in vec4 aColor;\n"
+    "uniform mat4 uViewProj;\n"
+    "uniform vec3 uCameraPos;\n"
+    "uniform float uRadius;\n"
+    "out vec2 vUv;\n"
+    "out vec4 vColor;\n"
+    "void main() {\n"
+    "  vUv = aUv;\n"
+    "  vColor = aColor;\n"
+    "  gl_Position = uViewProj * vec4(uCameraPos + aPos * uRadius, 1.0);\n"
+    "  gl_Position.z = gl_Position.w * 0.99999;\n"
+    "}\n";
+
+const char* const kSkySpriteFragment =
+    "#version 330 core\n"
+    "in vec2 vUv;\n"
+    "in vec4 vColor;\n"
+    "uniform sampler2D uTex;\n"
+    "out vec4 fragColor;\n"
+    "void main() { fragColor = texture(uTex, vUv) * vColor; }\n";
+
+// Post passes over the gamma-encoded frame. A full-screen triangle from gl_VertexID.
+const char* const kPostVertex =
+    "#version 330 core\n"
+    "out vec2 vUv;\n"
+    "void main() {\n"
+    "  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);\n"
+    "  vUv = p;\n"
+    "  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"
+    "}\n";
+
+// Bright pass: the frame's alpha is the bloom mask (emissive surfaces); four bilinear
+// taps average a 4x4 block of the full frame into one quarter-size texel.
+const char* const kBloomDownFragment =
+    "#version 330 core\n"
+    "in vec2 vUv;\n"
+    "uniform sampler2D uTex;\n"
+    "uniform vec2 uTexel;\n"
+    "out vec4 fragColor;\n"
+    "vec3 Tap(vec2 o) { vec4 c = texture(uTex, vUv + o * uTexel); return c.rgb * c.a; }\n"
+    "void main() {\n"
+    "  vec3 c = Tap(vec2(-1.0, -1.0)) + Tap(vec2(1.0, -1.0)) + Tap(vec2(-1.0, 1.0)) + Tap(vec2(1.0, 1.0));\n"
+    "  fragColor = vec4(c * 0.25, 1.0);\n"
+    "}\n";
+
+// Separable blur: five bilinear taps covering nine texels along uDir.
+const char* const kBlurFragment =
+    "#version 330 core\n"
+    "in vec2 vUv;\n"
+    "uniform sampler2D uTex;\n"
+    "uniform vec2 uDir;\n"
     "out vec4 fragColor;\n"
     "void main() {\n"
-    "  float y = normalize(vDir).y;\n"
-    // Eased blends without pow(): cheap per pixel on software rasterisers.
-    "  float up = clamp(y, 0.0, 1.0), down = clamp(-y, 0.0, 1.0);\n"
-    "  vec3 c = y >= 0.0 ? mix(uSkyHorizon.rgb, uSkyTop.rgb, up * (2.0 - up))\n"
-    "                    : mix(uSkyHorizon.rgb, uSkyBottom.rgb, sqrt(down));\n"
+    "  vec3 c = texture(uTex, vUv).rgb * 0.227;\n"
+    "  c += (texture(uTex, vUv + uDir * 1.385).rgb + texture(uTex, vUv - uDir * 1.385).rgb) * 0.316;\n"
+    "  c += (texture(uTex, vUv + uDir * 3.231).rgb + texture(uTex, vUv - uDir * 3.231).rgb) * 0.070;\n"
+    "  fragColor = vec4(c, 1.0);\n"
+    "}\n";
+
+// The frame with FXAA (DJ_FXAA 1: edge direction from four diagonal taps, two taps along
+// it) plus the blurred bloom (DJ_BLOOM 1).
+const char* const kCompositeFragment =
+    "#version 330 core\n"
+    "in vec2 vUv;\n"
+    "uniform sampler2D uTex;\n"
+    "uniform sampler2D uBloom;\n"
+    "uniform vec2 uTexel;\n"
+    "uniform float uBloomStrength;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "#if DJ_FXAA\n"
+    // Corner and centre taps are whole texels (texelFetch: no filtering work), the two
+    // taps along the edge are filtered.
+    "  const vec3 W = vec3(0.299, 0.587, 0.114);\n"
+    "  ivec2 p = ivec2(gl_FragCoord.xy), hi = textureSize(uTex, 0) - 1;\n"
+    "  float nw = dot(texelFetch(uTex, clamp(p + ivec2(-1, -1), ivec2(0), hi), 0).rgb, W);\n"
+    "  float ne = dot(texelFetch(uTex, clamp(p + ivec2(1, -1), ivec2(0), hi), 0).rgb, W);\n"
+    "  float sw = dot(texelFetch(uTex, clamp(p + ivec2(-1, 1), ivec2(0), hi), 0).rgb, W);\n"
+    "  float se = dot(texelFetch(uTex, clamp(p + ivec2(1, 1), ivec2(0), hi), 0).rgb, W);\n"
+    "  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));\n"
+    "  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);\n"
+    "  float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);\n"
+    "  dir = clamp(dir * rcpMin, -4.0, 4.0) * uTexel;\n"
+    "  vec3 c = 0.5 * (texture(uTex, vUv - dir * 0.1667).rgb + texture(uTex, vUv + dir * 0.1667).rgb);\n"
+    "#else\n"
+    "  vec3 c = texelFetch(uTex, ivec2(gl_FragCoord.xy), 0).rgb;\n"
+    "#endif\n"
+    "#if DJ_BLOOM\n"
+    "  c += texture(uBloom, vUv).rgb * uBloomStrength;\n"
+    "#endif\n"
     "  fragColor = vec4(c, 1.0);\n"
     "}\n";
 

@@ -207,12 +207,6 @@ std::vector<DamageCase> DamageCases() {
          MakeDb(p,
                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value); CREATE TABLE extra(x)");
        }},
-      {"row with an unknown type",
-       [](const std::string& p) {
-         MakeDb(p,
-                "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-                "INSERT INTO prefs VALUES('Cash', 'int', 5), ('Odd', 'bool', 1)");
-       }},
       {"damaged page",
        [](const std::string& p) {
          MakeDb(p,
@@ -294,18 +288,26 @@ TEST(PrefsStore, BadRowIsSkippedWithOneWarningAndTheRestLoads) {
   MakeDb(path,
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
          "INSERT INTO prefs VALUES('Cash', 'int', 'lots'), ('Stars', 'int', 3), ('Big', 'int', 5000000000),"
-         "('Vol', 'float', 1), ('Name', 'string', 12)");
+         "('Vol', 'float', 1), ('Name', 'string', 12), ('Odd', 'bool', 1), ('Level', 'int', 7)");
   LogCapture log;
   PrefsStore store;
   ASSERT_TRUE(store.Open(path).ok());
-  EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Stars", "Vol"}));
+  EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Level", "Stars", "Vol"}));
   EXPECT_EQ(store.GetFloat("Vol"), 1.0f);
-  EXPECT_EQ(log.Count(Log::Level::Warning), 3);
+  EXPECT_EQ(log.Count(Log::Level::Warning), 4);
   EXPECT_EQ(log.Count(Log::Level::Error), 0);
-  for (const char* key : {"'Cash'", "'Big'", "'Name'"}) EXPECT_TRUE(log.Contains(key)) << key;
+  for (const char* key : {"'Cash'", "'Big'", "'Name'", "'Odd'"}) EXPECT_TRUE(log.Contains(key)) << key;
+  EXPECT_TRUE(log.Contains("unknown type 'bool'"));
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(dir.Entries().size(),
             1u + std::filesystem::exists(path + "-wal") + std::filesystem::exists(path + "-shm"));
+
+  // Skipped rows stay in the file as they were while other keys are written.
+  store.SetInt("Stars", 4);
+  ASSERT_TRUE(store.Close().ok());
+  RawDb raw(path);
+  EXPECT_EQ(raw.Query("SELECT key, type, value FROM prefs WHERE key IN ('Odd', 'Cash', 'Stars') ORDER BY key"),
+            (std::vector<std::string>{"Cash|int|lots", "Odd|bool|1", "Stars|int|4"}));
 }
 
 // ---- a second process on the same file -------------------------------------------------

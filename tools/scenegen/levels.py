@@ -1,0 +1,508 @@
+"""The level scene kind: a course described as a path of pieces, plus everything a level
+has around it (spawner, countdown, finish, chase camera, the level interface, the driving
+controls, the loading overlay).
+
+A description (tools/scenegen/desc/LevelN.json):
+
+    {"scene": "Level1", "kind": "level", "level": 1, "time": 60, "reward": 100, "look": "Day",
+     "width": 10, "course": [["straight", 60], ["turn", 90, 30], ["slope", 30, 3], ["kicker", 8, 1.2],
+                             ["gap", 10], ["slope", 20, -3], ["finish"]]}
+
+Pieces follow one another from the spawn point along the course's heading (y up, z forward):
+  ["straight", length]                 flat road
+  ["slope", length, rise]              road climbing (or falling, rise < 0) by rise metres
+  ["kicker", length, rise]             a ramp up with nothing after it: the car jumps
+  ["jump", gap, rise]                  a 10 m kicker rising `rise`, a gap, a 12 m landing back down
+  ["gap", length]                      no road (jump over it, or fall)
+  ["turn", degrees, radius]            an arc to the right (negative degrees: to the left)
+  ["finish"]                           the finish gate and its trigger volume
+  ["surface", name]                    the road's surface from here on (Asphalt, Dirt, Grass, Sand)
+  ["width", metres]                    the road's width from here on
+  ["barrier"]                          a boom gate that opens as the vehicle comes near
+  ["sweeper", degrees/s]               a bar turning over the road at bumper height (a hazard)
+  ["speed", km/h]                      the autopilot's target speed from here on (default 90;
+                                       turns hold it to their grip limit)
+Every piece but a gap starts with a checkpoint: a fall below its floor puts the vehicle back
+there (FallReset). The generator also writes the course's centre line with target speeds to
+tests/game/routes/<scene>.json, which the test autopilot drives.
+"""
+import copy
+import json
+import math
+import pathlib
+
+from ui import *  # noqa: F401,F403
+
+SURFACE_MATERIALS = {
+    "Asphalt": "@generated/materials/Asphalt",
+    "Dirt": "@generated/materials/Dirt?tile=6",
+    "Grass": "@generated/materials/Grass?tile=6",
+    "Sand": "@generated/materials/Sand?tile=6",
+}
+KERB = ["@generated/materials/Plastic?color=E8322F", "@generated/materials/Plastic?color=F4F4F4"]
+BALLOONS = ["E8322F", "2F6BFF", "7BD92F", "FFC727", "FF3FA4", "8A3FFF", "22D3EE", "FF7A1A"]
+
+
+def num(v):
+    """A number as short as it reads: 12, 30.5."""
+    v = round(v, 2)
+    return str(int(v)) if v == int(v) else str(v)
+
+
+def kit_box(size):
+    return "@kit/box?size=%s" % ",".join(num(x) for x in size)
+LAST_LEVEL = 23
+# The shared vehicle order (index = "SelectedVehicle"): the shop's list is the one source.
+_CATALOG = pathlib.Path(__file__).resolve().parents[2] / "assets/resources/Economy/Vehicles.json"
+VEHICLES = ["@templates/" + v["template"] for v in json.loads(_CATALOG.read_text())["fields"]["vehicles"]] \
+    if _CATALOG.exists() else ["@templates/Vehicles/SampleCar"]
+
+
+def r3(v):
+    return [round(x, 3) for x in v]
+
+
+def visual(name, mesh, material, pos=(0, 0, 0), rot=(0, 0, 0), extra=None):
+    obj = {"name": name, "position": r3(pos), "rotation": r3(rot), "components": [
+        {"type": "MeshFilter", "fields": {"sharedMesh": mesh}},
+        {"type": "MeshRenderer", "fields": {"sharedMaterials": [material]}}] + (extra or [])}
+    return obj
+
+
+def box(name, centre, size, rotation, material, surface=None, collide=True, trigger=False, kerbs=None):
+    """An object with a box collider of `size` and a box visual of the same size (tiling
+    UVs in metres); `kerbs` (a material) lines both long edges of its top."""
+    comps = []
+    if collide:
+        f = {"size": r3(size)}
+        if surface:
+            f["sharedMaterial"] = "@ZVK Assets/Surfaces/%s" % surface
+        if trigger:
+            f["isTrigger"] = True
+        comps.append({"type": "BoxCollider", "fields": f})
+    obj = {"name": name, "position": r3(centre), "rotation": r3(rotation), "components": comps}
+    if material:
+        obj["children"] = [visual("Visual", kit_box(size), material)]
+        if kerbs:
+            for side in (-1, 1):
+                obj["children"].append(visual("Kerb", kit_box((0.5, 0.14, size[2])), kerbs,
+                                              (side * (size[0] / 2 - 0.25), size[1] / 2 + 0.07, 0)))
+    return obj
+
+
+class Course:
+    """Walks the course, emitting road pieces; keeps the position, heading and height."""
+
+    def __init__(self, width, night=False):
+        self.decor = []
+        self.night = night
+        self.x, self.y, self.z, self.yaw = 0.0, 0.0, 0.0, 0.0
+        self.width = width
+        self.surface = "Asphalt"
+        self.objects = []
+        self.checkpoints = []
+        self.route = []  # [x, y, z, target km/h] along the centre line, for the autopilot
+        self.length = 0.0
+        self.count = 0
+        self.speed = 90.0  # the autopilot's target on the piece being laid
+
+    def fwd(self):
+        a = math.radians(self.yaw)
+        return math.sin(a), math.cos(a)
+
+    def name(self, kind):
+        self.count += 1
+        return "%02d %s" % (self.count, kind)
+
+    def checkpoint(self, floor):
+        """A trigger across the road here: where a fall puts the vehicle back."""
+        w = self.width
+        self.objects.append({"name": self.name("checkpoint"), "position": r3((self.x, self.y + 2.5, self.z)),
+                             "rotation": [0, round(self.yaw, 3), 0], "components": [
+                                 {"type": "BoxCollider", "fields": {"size": [w + 2, 6, 1], "isTrigger": True}},
+                                 {"type": "CourseCheckpoint", "fields": {
+                                     "floorHeight": round(floor, 3), "index": len(self.checkpoints)}}]})
+        self.checkpoints.append(floor)
+
+    def decorate(self, length, rise):
+        """Scene dressing beside the road every ~45 m: balloons, speaker stacks, spinning
+        signs, and at night lamp posts; alternating sides, never on the road."""
+        self.dressed = getattr(self, "dressed", 0.0) + length
+        if self.dressed < 45:
+            return
+        self.dressed = 0.0
+        k = len(self.decor)
+        fx, fz = self.fwd()
+        side = 1 if k % 2 else -1
+        off = self.width / 2 + 5
+        # To the right of the heading is (fz, -fx) in a left-handed, y-up frame.
+        x, z = self.x + fz * off * side, self.z - fx * off * side
+        base = min(0.0, self.y)  # dressing stands on the ground
+        kind = k % 3
+        if kind == 0:
+            colour = BALLOONS[k % len(BALLOONS)]
+            item = visual("Balloon", "@kit/sphere?radius=0.9", "@generated/materials/Plastic?color=" + colour,
+                          (x, base + 3.2, z), extra=[{"type": "FloatAndPulse", "fields": {
+                              "floatHeight": 0.35, "floatSpeed": 1.4 + 0.1 * (k % 5), "scaleAmount": 0.04,
+                              "rotationSpeed": [0, 20, 0]}}])
+            item["children"] = [visual("String", "@kit/cylinder?radius=0.02&height=2.4&segments=6",
+                                       "@generated/materials/Plastic?color=F4F4F4", (0, -2.1, 0))]
+        elif kind == 1:
+            item = {"name": "Speaker Stack", "position": r3((x, base, z)), "rotation": [0, round(self.yaw + 90 * side, 1), 0],
+                    "children": [visual("Cabinet", "@kit/roundedbox?size=1.4,2.6,1&radius=0.06",
+                                        "@generated/materials/Plastic?color=1E1E24", (0, 1.3, 0)),
+                                 visual("Woofer", "@kit/speaker?radius=0.5", "@generated/materials/Rubber",
+                                        (0, 0.8, -0.5), (-90, 0, 0)),
+                                 visual("Tweeter", "@kit/speaker?radius=0.25", "@generated/materials/Rubber",
+                                        (0, 2.0, -0.5), (-90, 0, 0)),
+                                 visual("Glow", "@kit/box?size=1.3,0.08,0.05",
+                                        "@generated/materials/Neon?color=" + BALLOONS[(k + 3) % 8], (0, 2.5, -0.52))]}
+        else:
+            item = {"name": "Sign", "position": r3((x, base, z)), "children": [
+                visual("Pole", "@kit/cylinder?radius=0.08&height=4&segments=10", "@generated/materials/Metal",
+                       (0, 2, 0)),
+                visual("Board", "@kit/panel?width=2.6&height=1.2&depth=0.12&radius=0.2",
+                       "@generated/materials/Plastic?color=" + BALLOONS[(k + 5) % 8], (0, 4.4, 0),
+                       extra=[{"type": "Rotate", "fields": {"speed": 45}}])]}
+        self.decor.append(item)
+        if self.night:
+            lx, lz = self.x - fz * off * side, self.z + fx * off * side
+            self.decor.append({"name": "Lamp", "position": r3((lx, base, lz)), "children": [
+                visual("Post", "@kit/cylinder?radius=0.1&height=6&segments=10", "@generated/materials/Metal", (0, 3, 0)),
+                visual("Head", "@kit/sphere?radius=0.35", "@generated/materials/Neon?color=FFC727", (0, 6.2, 0)),
+                {"name": "Light", "position": [0, 5.8, 0], "components": [{"type": "Light", "fields": {
+                    "type": "Point", "color": hex_color("FFD27A"), "intensity": 2.2, "range": 22}}]}]})
+
+    def barrier(self):
+        """A boom gate across the road that swings up as the vehicle comes near (its trigger
+        starts 30 m before it) and closes again behind it."""
+        w = self.width
+        name = self.name("barrier")
+        arm = {"name": "Arm", "position": r3((-w / 2, 1.1, 0)), "components": [
+            {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
+            "children": [box("Boom", (w / 2, 0, 0), (w, 0.3, 0.3), (0, 0, 0),
+                             "@generated/materials/Plastic?color=E8322F")]}
+        gate = {"name": name, "position": r3((self.x, self.y, self.z)), "rotation": [0, round(self.yaw, 3), 0],
+                "children": [box("Post", (-w / 2 - 0.3, 0.7, 0), (0.4, 1.4, 0.4), (0, 0, 0),
+                                 "@generated/materials/Metal"), arm,
+                             {"name": "Approach", "position": [0, 2, -15], "components": [
+                                 {"type": "BoxCollider", "fields": {"size": [w + 4, 4, 30], "isTrigger": True}},
+                                 {"type": "BarricadeController", "fields": {
+                                     "barricade": "Course/%s/Arm" % name, "openRotation": [0, 0, 80],
+                                     "openSpeed": 2.5, "openTime": 3}}]}]}
+        self.objects.append(gate)
+
+    def sweeper(self, speed):
+        """A bar turning over the road at bumper height: time the pass or be knocked aside."""
+        w = self.width
+        fx, fz = self.fwd()
+        self.objects.append({"name": self.name("sweeper"), "position": r3((self.x, self.y, self.z)),
+                             "children": [
+                                 box("Pillar", (0, 1.2, 0), (0.6, 2.4, 0.6), (0, 0, 0), "@generated/materials/Metal"),
+                                 {"name": "Rotor", "position": [0, 0.7, 0], "components": [
+                                     {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+                                     {"type": "Rotate", "fields": {"speed": speed}}],
+                                  "children": [box("Bar", (0, 0, 0), (w * 0.8, 0.35, 0.35), (0, 0, 0),
+                                                   "@generated/materials/Plastic?color=FFC727")]}]})
+
+    def pit(self, length):
+        """The gap of a jump: a vehicle that drops into it, or hangs on the landing's edge,
+        is put back before the jump. The pit reaches from the ground to just below the
+        road's top, so only a vehicle that flew over it stays clear."""
+        fx, fz = self.fwd()
+        top = self.y
+        cx, cz = self.x + fx * length / 2, self.z + fz * length / 2
+        bottom = min(0.0, top - 3.0) - 0.5
+        height = top - 0.15 - bottom
+        self.objects.append({"name": self.name("pit"), "position": r3((cx, bottom + height / 2, cz)),
+                             "rotation": [0, round(self.yaw, 3), 0], "components": [
+                                 {"type": "BoxCollider", "fields": {"size": r3((self.width + 6, height, length)),
+                                                                    "isTrigger": True}},
+                                 {"type": "CourseCheckpoint", "fields": {"fallZone": True}}]})
+
+    def waypoints(self, length, rise):
+        fx, fz = self.fwd()
+        steps = max(1, int(length / 5))
+        for i in range(1, steps + 1):
+            t = i / steps
+            self.route.append(r3((self.x + fx * length * t, self.y + rise * t, self.z + fz * length * t)) +
+                              [round(self.speed)])
+
+    def road(self, length, rise, kind, extend=0.0, checkpoint=True):
+        if checkpoint:
+            self.checkpoint(min(self.y, self.y + rise))
+        self.waypoints(length, rise)
+        fx, fz = self.fwd()
+        a = math.atan2(rise, length)
+        run = math.hypot(length, rise) + extend
+        # The top surface passes through the current point; the box hangs 0.5 m below it.
+        nx, ny, nz = -math.sin(a) * fx, math.cos(a), -math.sin(a) * fz
+        cx = self.x + fx * length / 2 - nx * 0.5
+        cy = self.y + rise / 2 - ny * 0.5
+        cz = self.z + fz * length / 2 - nz * 0.5
+        self.objects.append(box(self.name(kind), (cx, cy, cz), (self.width, 1, run),
+                                (-math.degrees(a), self.yaw, 0), SURFACE_MATERIALS[self.surface],
+                                self.surface, kerbs=KERB[len(self.route) % 2]))
+        self.decorate(length, rise)
+        self.advance(length, rise)
+
+    def advance(self, length, rise=0.0, waypoints=False):
+        if waypoints:
+            self.waypoints(length, rise)
+        fx, fz = self.fwd()
+        self.x += fx * length
+        self.z += fz * length
+        self.y += rise
+        self.length += math.hypot(length, rise)
+
+    def turn(self, degrees, radius):
+        steps = max(2, int(abs(degrees) / 10))
+        d = degrees / steps
+        seg = 2 * radius * math.sin(math.radians(abs(d)) / 2)
+        # Each chord is lengthened so neighbours overlap at the outer edge.
+        extend = self.width * math.tan(math.radians(abs(d)) / 2)
+        keep = self.speed
+        # About 0.75 of the grip limit v² = μ·g·r (μ ≈ 1), in km/h.
+        self.speed = min(keep, 3.6 * 0.75 * math.sqrt(9.81 * radius))
+        for i in range(steps):
+            self.yaw += d / 2
+            self.road(seg, 0, "turn", extend, checkpoint=(i == 0))
+            self.yaw += d / 2
+        self.speed = keep
+
+    def finish(self, level_objects):
+        fx, fz = self.fwd()
+        cx, cz = self.x + fx * 3, self.z + fz * 3
+        w = self.width
+        self.road(8, 0, "finish straight")
+        gate = {"name": "Finish Gate", "position": r3((cx, self.y, cz)), "rotation": [0, round(self.yaw, 3), 0],
+                "children": [
+                    box("Post L", (-w / 2 - 0.4, 2.5, 0), (0.6, 5, 0.6), (0, 0, 0),
+                        "@generated/materials/Plastic?color=FF3FA4"),
+                    box("Post R", (w / 2 + 0.4, 2.5, 0), (0.6, 5, 0.6), (0, 0, 0),
+                        "@generated/materials/Plastic?color=FF3FA4"),
+                    visual("Banner", "@kit/panel?width=%s&height=1.2&depth=0.25&radius=0.15" % num(w + 1.4),
+                           "@generated/materials/Checker?tile=0.8", (0, 5.2, 0)),
+                    text_mesh("Label", "FINISH", (0, 5.2, -0.2))]}
+        trigger = {"name": "Finish", "position": r3((cx, self.y + 2, cz)), "rotation": [0, round(self.yaw, 3), 0],
+                   "components": [{"type": "BoxCollider", "fields": {"size": [w + 2, 4, 2], "isTrigger": True}},
+                                  level_objects["finish"]]}
+        self.objects += [gate, trigger]
+
+
+def text_mesh(name, value, pos):
+    return {"name": name, "position": list(pos), "rotation": [0, 180, 0], "components": [
+        {"type": "TextMesh", "fields": {"text": value, "characterSize": 0.35, "anchor": "MiddleCenter",
+                                        "color": WHITE}}]}
+
+
+def panel_button(name, label, calls, x, y, color):
+    return button(name, label, calls, rect((x, y), (200, 60)), color, 22)
+
+
+def minimap_slot():
+    """The minimap, top left; last in the interface so its large centred view draws on top."""
+    return {"name": "MinimapSlot", "components": [rect((20, -20), (200, 200), (0, 1), (0, 1), (0, 1))],
+            "children": [{"template": "UI/Minimap"}]}
+
+
+def dj_panel():
+    """The DJ show's four light-group switches down the right edge and their status line."""
+    kinds = [("DJLightToggleButton", "Lights1", "BULBS"), ("DJLight2ToggleButton", "Lights2", "SPOTS"),
+             ("DJLight3ToggleButton", "Lights3", "GLOW"), ("DJLight4ToggleButton", "Lights4", "LED")]
+    items = []
+    for i, (comp, name, label) in enumerate(kinds):
+        path = "HUD/DJShow/" + name
+        b = button(name, label, [], rect((0, -10 - 62 * i), (110, 52), (0.5, 1), (0.5, 1), (0.5, 1)), PANEL, 18)
+        b["components"].append({"type": comp, "fields": {
+            "lightToggleButton": path, "buttonText": path + "/Label", "buttonBackground": path,
+            "djLightStatusText": "HUD/DJStatus"}})
+        items.append(b)
+    panel = {"name": "DJShow", "components": [rect((-16, 40), (120, 260), (1, 0.5), (1, 0.5), (1, 0.5))],
+             "children": items}
+    status = text("DJStatus", "", 30, LIME, bold=True, r=rect((0, 150), (700, 44), (0.5, 0.5), (0.5, 0.5)))
+    return [panel, status]
+
+
+def free_hud(d):
+    """A free ride's interface: the map's name, the pause button and panel (Resume, Menu)."""
+    pause_calls = [call("Pause", "ResumeGame")]
+    pause = dialog("PausePanel", "PAUSED", [
+        panel_button("ResumeButton", "RESUME", pause_calls, 0, 20, LIME),
+        panel_button("MenuButton", "BACK", pause_calls + go(d.get("back", "FreeMode")), 0, -60, CYAN)],
+        size=(460, 320))
+    name = image("NameBox", rect((0, -16), (300, 56), (0.5, 1), (0.5, 1), (0.5, 1)), PANEL, "@generated/button",
+                 sliced=True, raycast=False, children=[
+                     text("MapName", d["title"], 26, WHITE, bold=True, r=fill_rect())])
+    pause_button = button("PauseButton", "II", [call("Pause", "TogglePause")],
+                          rect((-20, -16), (64, 64), (1, 1), (1, 1), (1, 1)), PANEL, 28)
+    music = music_controls("MusicControls", (-100, -16), (1, 1))
+    return canvas("HUD", 10, [name, pause_button, music] + dj_panel() + [pause, minimap_slot()])
+
+
+def hud(d):
+    level = d["level"]
+    pause_calls = [call("Pause", "ResumeGame")]
+    menu = "Level_Menu"
+    stars_full = [image("Star%d" % (k + 1), rect((-90 + 90 * k, 30), (72, 72)), YELLOW, "@generated/star",
+                        raycast=False, active=False) for k in range(3)]
+    stars_empty = [image("Empty%d" % (k + 1), rect((-90 + 90 * k, 30), (72, 72)), [1, 1, 1, 0.35],
+                         "@generated/star_empty", raycast=False) for k in range(3)]
+    nxt = [call("FinishTrigger", "NextLevel", obj="Course/Finish")] if level < LAST_LEVEL else go(menu)
+    win = dialog("WinPanel", "LEVEL COMPLETE!", stars_empty + stars_full + [
+        text("TimeText", "Time: 00:00", 24, WHITE, r=rect((0, -40), (400, 32))),
+        text("DistanceText", "Distance: 0.0 m", 20, CYAN, r=rect((0, -70), (400, 28))),
+        text("CoinsText", "+₹0", 30, YELLOW, bold=True, r=rect((-90, -108), (200, 40))),
+        text("CashText", "₹0", 24, WHITE, r=rect((110, -108), (200, 40))),
+        panel_button("RetryButton", "RETRY", [call("FinishTrigger", "Retry", obj="Course/Finish")], -220, -170, VIOLET),
+        panel_button("NextButton", "NEXT" if level < LAST_LEVEL else "LEVELS", nxt, 0, -170, LIME),
+        panel_button("MenuButton", "MENU", go(menu), 220, -170, CYAN)], size=(720, 460))
+    pause = dialog("PausePanel", "PAUSED", [
+        panel_button("ResumeButton", "RESUME", pause_calls, 0, 50, LIME),
+        panel_button("RetryButton", "RETRY", pause_calls + [call("LevelTimer", "RestartLevel")], 0, -25, VIOLET),
+        panel_button("MenuButton", "MENU", pause_calls + go(menu), 0, -100, CYAN)], size=(460, 380))
+    over = dialog("GameOver", "TIME'S UP!", [
+        text("Hint", "Try a faster line, or take the jump", 20, CYAN, r=rect((0, 40), (500, 30))),
+        panel_button("RetryButton", "RETRY", [call("LevelTimer", "RestartLevel")], -120, -60, VIOLET),
+        panel_button("MenuButton", "MENU", [call("LevelTimer", "BackToMenu", menu)], 120, -60, CYAN)],
+        size=(560, 320))
+    timer = image("TimerBox", rect((0, -16), (220, 64), (0.5, 1), (0.5, 1), (0.5, 1)), PANEL, "@generated/button",
+                  sliced=True, raycast=False, children=[
+                      text("LevelName", "LEVEL %d" % level, 14, CYAN, r=rect((0, -12), (0, 18), (0, 1), (1, 1))),
+                      text("TimerText", "00:00", 34, WHITE, bold=True, r=rect((0, -6), (0, -18), (0, 0), (1, 1)))])
+    pause_button = button("PauseButton", "II", [call("Pause", "TogglePause")],
+                          rect((-20, -16), (64, 64), (1, 1), (1, 1), (1, 1)), PANEL, 28)
+    music = music_controls("MusicControls", (-100, -16), (1, 1))
+    return canvas("HUD", 10, [timer, pause_button, music] + dj_panel() + [win, pause, over, minimap_slot()])
+
+
+def free(d, name):
+    """A free-ride map: the course as a closed drive without countdown or finish; the
+    day-or-night choice of SelectWeather applies (WeatherLook)."""
+    return level(dict(d, level=0, time=0, reward=0), name, free_ride=True)
+
+
+def level(d, name, free_ride=False):
+    n = d["level"]
+    assert free_ride or d["scene"] == "Level%d" % n, "a level's scene is named after its number"
+    finish = {"type": "FinishTrigger", "fields": {
+        "winPanel": "HUD/WinPanel", "cashText": "HUD/WinPanel/Window/CashText",
+        "coinsEarnedText": "HUD/WinPanel/Window/CoinsText", "distanceText": "HUD/WinPanel/Window/DistanceText",
+        "timeTakenText": "HUD/WinPanel/Window/TimeText",
+        "stars": ["HUD/WinPanel/Window/Star%d" % (k + 1) for k in range(3)],
+        "rewardAmount": d["reward"], "levelNumber": n, "startPoint": "Spawn"}}
+    course = Course(d.get("width", 10), night=d.get("look") == "Night")
+    course.road(12, 0, "start")  # the spawn pad
+    for piece in d["course"]:
+        kind, args = piece[0], piece[1:]
+        if kind == "straight":
+            course.road(args[0], 0, "straight")
+        elif kind == "slope":
+            course.road(args[0], args[1], "slope")
+        elif kind == "kicker":
+            course.road(args[0], args[1], "kicker", checkpoint=False)
+        elif kind == "jump":
+            # Kicker, gap, landing back down to the run-up's height; a fall goes back to the
+            # run-up (no checkpoint on the jump itself).
+            gap, rise = args[0], args[1]
+            course.road(10, rise, "kicker", checkpoint=False)
+            course.pit(gap)
+            course.advance(gap, waypoints=True)
+            course.road(12, -rise, "landing", checkpoint=False)
+        elif kind == "gap":
+            course.advance(args[0], waypoints=True)
+        elif kind == "barrier":
+            course.barrier()
+        elif kind == "sweeper":
+            course.sweeper(args[0])
+        elif kind == "speed":
+            course.speed = args[0]
+        elif kind == "turn":
+            course.turn(args[0], args[1])
+        elif kind == "surface":
+            course.surface = args[0]
+        elif kind == "width":
+            course.width = args[0]
+        elif kind == "finish":
+            course.finish({"finish": finish})
+        else:
+            raise ValueError("%s: unknown piece %r" % (name, kind))
+    night = d.get("look") == "Night"
+    objs = [header(name),
+            {"name": "Look", "components": [{"type": "RenderSettings", "fields": {"look": d.get("look", "Day")}}]
+             + ([{"type": "WeatherLook"}] if free_ride else [])},
+            {"name": "ZVK_SceneManager", "components": [{"type": "ZVK_SceneManager"}]},
+            {"name": "ZVK_InputManager", "components": [{"type": "ZVK_InputManager"}]},
+            {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {
+                "type": "Directional", "intensity": 0.35 if night else 1.1, "shadows": "Soft",
+                "color": hex_color("8FA8FF") if night else hex_color("FFF4E0")}}]},
+            {"name": "ZVK Camera", "components": [{"type": "ZVK_Camera", "fields": {
+                # A little further and higher than the default, so the road ahead reads.
+                "TPSAutoFocus": False, "TPSDistance": 7.2, "TPSHeight": 2.3, "TPSPitch": 9,
+                "useTopCameraMode": True}}], "children": [{"name": "Pivot", "children": [
+                {"name": "Main Camera", "tag": "MainCamera", "components": [
+                    {"type": "Camera", "fields": {"fieldOfView": 50, "nearClipPlane": 0.1, "farClipPlane": 1500,
+                                                  "clearFlags": "Skybox"}},
+                    {"type": "AudioListener"}]}]}]},
+            {"name": "Ground", "position": [0, -0.52, 0], "components": [
+                {"type": "BoxCollider", "fields": {"size": [3000, 1, 3000],
+                                                   "sharedMaterial": "@ZVK Assets/Surfaces/Grass"}}],
+             "children": [visual("Visual", "@kit/plane?width=3000&length=3000&cell=60",
+                                 "@generated/materials/Grass", (0, 0.5, 0))]},
+            {"name": "Spawn", "position": [0, 0.3, 4]},
+            {"name": "Spawner", "components": [{"type": "VehicleSpawner", "fields": {
+                "vehiclePrefabs": VEHICLES, "spawnPoint": "Spawn"}}]},
+            {"name": "Course", "children": course.objects},
+            {"name": "Dressing", "children": course.decor},
+            {"name": "Flow", "components": [
+                {"type": "UIControls"},
+                {"type": "PanelSceneLoader", "fields": {"loadingPanel": "Overlay/Loading", "loadingBar": "Overlay/Loading/Bar",
+                                                         "loadingText": "Overlay/Loading/Percent"}},
+                {"type": "FadeScreen", "fields": {"fadeImage": "Overlay/Fade", "fadeDuration": 0.6}},
+            ] + ([] if free_ride else [
+                {"type": "LevelTimer", "fields": {"totalTime": d["time"], "timerText": "HUD/TimerBox/TimerText",
+                                                  "gameOverPanel": "HUD/GameOver"}}]) + [
+                {"type": "Pause", "fields": {"pauseMenuUI": "HUD/PausePanel"}},
+                navigator(pause="Flow", modal=["HUD/PausePanel"] if free_ride else
+                          ["HUD/PausePanel", "HUD/WinPanel", "HUD/GameOver"])]},
+            music_player(n % 9 if not free_ride else len(d["scene"]) % 9, ui="HUD/MusicControls"),
+            free_hud(d) if free_ride else hud(d),
+            {"template": "UI/Driving Canvas"},
+            {"template": "World/Minimap Camera"},
+            loading_overlay()]
+    # Course length for the notes, kept in the header's name so it shows in the dump.
+    objs[0]["name"] += " (course %d m)" % round(course.length)
+    flow = next(o for o in objs if o["name"] == "Flow")
+    flow["components"].append({"type": "FallReset", "fields": {"startPoint": "Spawn"}})
+    scene = {"objects": objs}
+    if free_ride:
+        return scene
+    route = {"scene": d["scene"], "time": d["time"], "length": round(course.length), "points": course.route}
+    if d.get("overview"):
+        return scene, route, overview(objs, course)
+    return scene, route
+
+
+def overview(objs, course):
+    """The same level seen from above its middle, without the interface: a showcase scene."""
+    xs = [p[0] for p in course.route]
+    zs = [p[2] for p in course.route]
+    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+    span = max(max(xs) - min(xs), max(zs) - min(zs))
+    keep = [copy.deepcopy(o) for o in objs
+            if o.get("name") not in ("ZVK Camera", "HUD", "Overlay", "Flow", "Spawner") and "template" not in o]
+    for o in keep:
+        for c in o.get("children", []):
+            if c.get("name") == "Finish":
+                c["components"] = [x for x in c["components"] if x["type"] != "FinishTrigger"]
+    for o in keep:
+        if o.get("name") == "Look":  # a clear view from far above: no distance fog
+            o["components"][0]["fields"]["fog"] = False
+    # From the side of the course's long axis, looking across it and down.
+    along_x = (max(xs) - min(xs)) > (max(zs) - min(zs))
+    pos = (cx, span * 0.32 + 30, cz - span * 0.62) if along_x else (cx - span * 0.62, span * 0.32 + 30, cz)
+    rot = [32, 0, 0] if along_x else [32, 90, 0]
+    cam = {"name": "Overview Camera", "tag": "MainCamera", "position": r3(pos),
+           "rotation": rot, "components": [
+               {"type": "Camera", "fields": {"fieldOfView": 55, "farClipPlane": 3000, "clearFlags": "Skybox"}}]}
+    return {"objects": keep + [cam]}

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""scenegen: writes the menu scenes and UI templates from the short descriptions in
+tools/scenegen/desc/*.json.
+
+    python3 tools/scenegen/scenegen.py            # (re)write assets/scenes and assets/templates
+    python3 tools/scenegen/scenegen.py --check    # exit 1 and list the files that are stale
+    python3 tools/scenegen/scenegen.py --out DIR  # write below DIR instead of the repository
+
+A description names its scene, a title and a list of buttons with where each one goes; the
+generator adds what every menu scene has: the camera and lights of the backdrop, the canvas
+with its scaler, the flow object (UIControls, PanelSceneLoader, FadeScreen), the loading panel,
+the fade image and a back button. Generated files say at their top which description made them
+(the first object's name), so a hand edit is easy to spot and the staleness test catches it.
+"""
+import argparse
+import json
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import menus  # noqa: E402
+import levels  # noqa: E402
+
+try:  # the shop scenes' kinds (tools/scenegen/shop.py), once they exist
+    import shop  # noqa: E402
+except ImportError:
+    shop = None
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+DESC = ROOT / "tools" / "scenegen" / "desc"
+
+# Palette (docs/art.md), as linear-ish 0..1 floats for the UI (UI colours are not lit).
+KINDS = {"missions": menus.mission_menu, "chooser": menus.chooser, "levels": menus.level_menu,
+         "title": menus.title_screen, "level": levels.level, "free": levels.free}
+if shop:
+    KINDS.update(shop.KINDS)
+
+
+def build_all():
+    """Every generated file: relative path → JSON text."""
+    files = {}
+    for p in sorted(DESC.glob("*.json")):
+        d = json.loads(p.read_text())
+        made = KINDS[d["kind"]](d, p.name)
+        if isinstance(made, tuple):  # a level: its scene, the autopilot's route (and an overview)
+            if len(made) == 3:
+                files["assets/scenes/Showcase/Overview_%s.json" % d["scene"]] = made[2]
+            made, route = made[0], made[1]
+            files["tests/game/routes/%s.json" % d["scene"]] = route
+        files["assets/scenes/%s.json" % d["scene"]] = made
+    files["assets/templates/UI/LevelButton.json"] = menus.level_button_template()
+    out = {}
+    for k, v in files.items():
+        if k.startswith("tests/game/routes/"):
+            # One point a line: [x, y, z, km/h].
+            pts = ",\n  ".join(json.dumps(pt) for pt in v["points"])
+            head = json.dumps({key: val for key, val in v.items() if key != "points"})[:-1]
+            out[k] = head + ', "points": [\n  ' + pts + "]}\n"
+        else:
+            out[k] = json.dumps(v, indent=1, ensure_ascii=False) + "\n"
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--check", action="store_true")
+    ap.add_argument("--out", default=str(ROOT))
+    a = ap.parse_args()
+    out = pathlib.Path(a.out)
+    stale = []
+    for rel, content in build_all().items():
+        path = out / rel
+        if a.check:
+            if not path.exists() or path.read_text() != content:
+                stale.append(rel)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        if not path.exists() or path.read_text() != content:
+            path.write_text(content)
+            print("scenegen: wrote", rel)
+    if stale:
+        print("scenegen: out of date (run python3 tools/scenegen/scenegen.py):", *stale, sep="\n  ")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
