@@ -36,8 +36,11 @@ bool StartLevel(Engine& engine) {
   auto* car = FindObjectOfType<ZVK_CarControllerV4>();
   if (!car) return false;
   car->SetExternalControl(true);
-  car->throttleInput = 1;
-  for (int i = 0; i < 60; ++i) engine.Tick(1.0 / 60);  // up to speed, every system warmed up
+  car->StartEngine(true);
+  for (int i = 0; i < 60; ++i) {
+    car->throttleInput = 1;  // held every frame, as a driver would
+    engine.Tick(1.0 / 60);
+  }  // up to speed, every system warmed up
   return true;
 }
 
@@ -52,8 +55,12 @@ void LevelCpu(benchmark::State& state) {
     state.SkipWithError("cannot start the level");
     return;
   }
-  for (auto _ : state) engine.Tick(1.0 / 60);
-  if (auto* car = FindObjectOfType<ZVK_CarControllerV4>()) state.counters["speed_kmh"] = car->speed;
+  auto* car = FindObjectOfType<ZVK_CarControllerV4>();
+  for (auto _ : state) {
+    car->throttleInput = 1;
+    engine.Tick(1.0 / 60);
+  }
+  if (car) state.counters["speed_kmh"] = car->speed;
   engine.RemoveModule(render.get());
 }
 BENCHMARK(LevelCpu)->Name("level_busiest_cpu_ms")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -82,7 +89,9 @@ void LevelRender(benchmark::State& state) {
     return;
   }
   render->WaitForGpu();
+  auto* car = FindObjectOfType<ZVK_CarControllerV4>();
   for (auto _ : state) {
+    car->throttleInput = 1;
     engine.Tick(1.0 / 60);
     render->WaitForGpu();
   }

@@ -30,6 +30,7 @@ DJ_REGISTER(MusicPlaylistController) {
   t.Field("musicSource", &MusicPlaylistController::musicSource);
   t.Field("musicPlaylist", &MusicPlaylistController::musicPlaylist);
   t.Field("fadeDuration", &MusicPlaylistController::fadeDuration);
+  t.Field("playOnStart", &MusicPlaylistController::playOnStart);
   t.Field("nextButton", &MusicPlaylistController::nextButton);
   t.Field("prevButton", &MusicPlaylistController::prevButton);
   t.Field("playPauseButton", &MusicPlaylistController::playPauseButton);
@@ -78,8 +79,10 @@ void MusicPlaylistController::Start() {
     }, this);
   }
 
-  PlaySong(currentSongIndex, false);
-  if (music) music->Pause();
+  // The Part's start-up leaves the first song paused; a scene with music under it (menus,
+  // levels) asks for it to start playing instead.
+  PlaySong(currentSongIndex, playOnStart);
+  if (music && !playOnStart) music->Pause();
   UpdatePlayPauseUI();
 }
 

@@ -41,6 +41,7 @@ class MusicPlaylistController : public Component {
 
   // State.
   int currentSongIndex = 0;
+  bool playOnStart = false;  ///< start the first song (fading in) instead of leaving it paused
   float targetVolume = 1;  ///< the volume fades return to (0..1)
 
   /// The store key the music volume is remembered under.

@@ -50,7 +50,9 @@ def num(v):
 
 
 def kit_box(size):
-    return "@kit/box?size=%s" % ",".join(num(x) for x in size)
+    # One cell per face (the kit's default 0.5 m cells would give a road piece thousands of
+    # triangles); the UVs still tile in metres.
+    return "@kit/box?size=%s&cell=100" % ",".join(num(x) for x in size)
 LAST_LEVEL = 23
 # The shared vehicle order (index = "SelectedVehicle"): the shop's list is the one source.
 _CATALOG = pathlib.Path(__file__).resolve().parents[2] / "assets/resources/Economy/Vehicles.json"
@@ -313,12 +315,15 @@ def dj_panel():
     items = []
     for i, (comp, name, label) in enumerate(kinds):
         path = "HUD/DJShow/" + name
-        b = button(name, label, [], rect((0, -10 - 62 * i), (110, 52), (0.5, 1), (0.5, 1), (0.5, 1)), PANEL, 18)
+        # The toggle writes ON/OFF on the label; the group's name sits above it.
+        b = button(name, "OFF", [], rect((0, -18 - 66 * i), (110, 46), (0.5, 1), (0.5, 1), (0.5, 1)), PANEL, 18)
+        b["children"].append(text("Name", label, 13, CYAN, bold=True,
+                                  r=rect((0, 12), (110, 16), (0.5, 1), (0.5, 1), (0.5, 0.5))))
         b["components"].append({"type": comp, "fields": {
             "lightToggleButton": path, "buttonText": path + "/Label", "buttonBackground": path,
             "djLightStatusText": "HUD/DJStatus"}})
         items.append(b)
-    panel = {"name": "DJShow", "components": [rect((-16, 40), (120, 260), (1, 0.5), (1, 0.5), (1, 0.5))],
+    panel = {"name": "DJShow", "components": [rect((-16, 40), (120, 280), (1, 0.5), (1, 0.5), (1, 0.5))],
              "children": items}
     status = text("DJStatus", "", 30, LIME, bold=True, r=rect((0, 150), (700, 44), (0.5, 0.5), (0.5, 0.5)))
     return [panel, status]

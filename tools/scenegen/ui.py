@@ -251,11 +251,9 @@ def music_player(first=0, autoplay=True, ui=None):
     if ui:
         fields.update({"nextButton": ui + "/Next", "prevButton": ui + "/Prev", "playPauseButton": ui + "/PlayPause",
                        "songNameText": ui + "/Title", "playPauseButtonText": ui + "/PlayPause/Label"})
-    comps = [{"type": "AudioSource", "fields": {"volume": 0.7, "playOnAwake": False}},
+    fields["playOnStart"] = autoplay
+    comps = [{"type": "AudioSource", "fields": {"volume": 0.7, "playOnAwake": False, "loop": False}},
              {"type": "MusicPlaylistController", "fields": fields}]
-    if autoplay:
-        comps.append({"type": "StartEvents", "fields": {"onStart": [
-            {"target": {"object": "Music", "component": "MusicPlaylistController"}, "method": "TogglePlayPause"}]}})
     return {"name": "Music", "components": comps}
 
 
@@ -263,10 +261,11 @@ def music_controls(name, pos, anchor):
     """Previous, play/pause and next with the song's title, on a small panel (the playlist
     controller wires the buttons itself)."""
     def small(n, label, method):
-        return button(n, label, [], rect(pos_of[n], (52, 40), (0, 0.5), (0, 0.5), (0, 0.5)), PANEL, 18)
-    pos_of = {"Prev": (8, -4), "PlayPause": (64, -4), "Next": (120, -4)}
+        width = 72 if n == "PlayPause" else 48
+        return button(n, label, [], rect(pos_of[n], (width, 40), (0, 0.5), (0, 0.5), (0, 0.5)), PANEL, 16)
+    pos_of = {"Prev": (8, -4), "PlayPause": (60, -4), "Next": (136, -4)}
     return image(name, rect(pos, (380, 56), anchor, anchor, anchor), PANEL, "@generated/button", sliced=True,
                  raycast=False, children=[
                      small("Prev", "<<", "PlayPreviousSong"), small("PlayPause", "Play", "TogglePlayPause"),
                      small("Next", ">>", "PlayNextSong"),
-                     text("Title", "", 16, CYAN, align="MiddleLeft", r=rect((180, -4), (190, 40), (0, 0.5), (0, 0.5), (0, 0.5)))])
+                     text("Title", "", 15, CYAN, align="MiddleLeft", r=rect((190, -4), (184, 44), (0, 0.5), (0, 0.5), (0, 0.5)))])
