@@ -304,7 +304,7 @@ def panel_button(name, label, calls, x, y, color):
 
 def minimap_slot():
     """The minimap, top left; last in the interface so its large centred view draws on top."""
-    return {"name": "MinimapSlot", "components": [rect((20, -20), (200, 200), (0, 1), (0, 1), (0, 1))],
+    return {"name": "MinimapSlot", "components": [rect((20, -92), (200, 200), (0, 1), (0, 1), (0, 1))],
             "children": [{"template": "UI/Minimap"}]}
 
 
@@ -472,7 +472,7 @@ def level(d, name, free_ride=False):
                           ["HUD/PausePanel", "HUD/WinPanel", "HUD/GameOver"])]},
             music_player(n % 9 if not free_ride else len(d["scene"]) % 9, ui="HUD/MusicControls"),
             free_hud(d) if free_ride else hud(d),
-            {"template": "UI/Driving Canvas"},
+            {"template": "UI/Driving Canvas", "children": [{"template": "UI/Dashboard", "name": "Dashboard"}]},
             {"template": "World/Minimap Camera"},
             loading_overlay()]
     # Course length for the notes, kept in the header's name so it shows in the dump.
