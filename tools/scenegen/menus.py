@@ -33,29 +33,35 @@ def title_screen(d, name):
                             (136, 52), VIOLET) for i, (n, l, q) in enumerate(levels)]
     settings = dialog("Settings", "SETTINGS", [
         text("QualityLabel", "Graphics", 22, CYAN, align="MiddleLeft",
-             r=rect((40, 150), (400, 30), (0, 0.5), (0, 0.5), (0, 0.5)))]
-        + [dict(q, components=[rect((-225 + 150 * i, 105), (136, 52))] + q["components"][1:]) for i, q in enumerate(quality)]
+             r=rect((40, 190), (400, 30), (0, 0.5), (0, 0.5), (0, 0.5)))]
+        + [dict(q, components=[rect((-225 + 150 * i, 145), (136, 52))] + q["components"][1:]) for i, q in enumerate(quality)]
         + [text("VolumeLabel", "Music volume", 22, CYAN, align="MiddleLeft",
-                r=rect((40, 45), (300, 30), (0, 0.5), (0, 0.5), (0, 0.5))),
+                r=rect((40, 80), (300, 30), (0, 0.5), (0, 0.5), (0, 0.5))),
            {"name": "Volume", "components": [
-               rect((60, 45), (320, 26)),
+               rect((60, 80), (320, 26)),
                {"type": "Image", "fields": {"color": hex_color("FFFFFF", 0.15)}},
                {"type": "Slider", "fields": {"fillRect": "Canvas/Settings/Window/Volume/Fill Area/Fill", "value": 0.7}}],
             "children": [{"name": "Fill Area", "components": [fill_rect()], "children": [
                 image("Fill", rect((0, 0), (0, 0), (0, 0), (0.7, 1)), PINK, raycast=False)]}]},
            text("NameLabel", "DJ name", 22, CYAN, align="MiddleLeft",
-                r=rect((40, -25), (300, 30), (0, 0.5), (0, 0.5), (0, 0.5))),
+                r=rect((40, 20), (300, 30), (0, 0.5), (0, 0.5), (0, 0.5))),
            {"name": "NameInput", "components": [
-               rect((20, -25), (300, 44)),
+               rect((20, 20), (300, 44)),
                {"type": "Image", "fields": {"color": [1, 1, 1, 0.92], "sprite": "@generated/button", "type": "Sliced"}},
                {"type": "InputField", "fields": {"characterLimit": 12, "textComponent": "Canvas/Settings/Window/NameInput/Text",
                                                  "placeholder": "Canvas/Settings/Window/NameInput/Placeholder"}}],
             "children": [text("Placeholder", "Your DJ name", 20, [0.45, 0.45, 0.5, 1], align="MiddleLeft",
                               r=rect((0, 0), (-24, 0), (0, 0), (1, 1))),
                          text("Text", "", 20, INK, align="MiddleLeft", r=rect((0, 0), (-24, 0), (0, 0), (1, 1)))]},
-           small_button("SaveNameButton", "SAVE", [call("SavePlayerName", "SaveName")], (250, -25), (120, 44), LIME),
-           small_button("CloseButton", "CLOSE", [show("Canvas/Settings", False)], (0, -170), (200, 56), PINK)],
-        size=(760, 500))
+           small_button("SaveNameButton", "SAVE", [call("SavePlayerName", "SaveName")], (250, 20), (120, 44), LIME),
+           text("ControlsLabel", "Touch controls: Off", 22, CYAN, align="MiddleLeft",
+                r=rect((40, -85), (400, 30), (0, 0.5), (0, 0.5), (0, 0.5)))]
+        + [small_button(n, l, [call("ControlsChoice", "SetControls", i)], (-280 + 112 * i, -130), (104, 44), BLUE)
+           for i, (n, l) in enumerate([("ControlsOffButton", "OFF"), ("ControlsTouchButton", "TOUCH"),
+                                       ("ControlsTiltButton", "TILT"), ("ControlsWheelButton", "WHEEL"),
+                                       ("ControlsJoystickButton", "STICK")])]
+        + [small_button("CloseButton", "CLOSE", [show("Canvas/Settings", False)], (0, -200), (200, 52), PINK)],
+        size=(760, 560))
     quit_panel = dialog("QuitPanel", "Quit DJ Drive?", [
         small_button("YesButton", "YES", [call("QuitConfirmation", "ConfirmQuit")], (-120, -60), color=RED),
         small_button("NoButton", "NO", [call("QuitConfirmation", "CancelQuit")], (120, -60), color=LIME)],
@@ -79,6 +85,7 @@ def title_screen(d, name):
             "lowButton": "Canvas/Settings/Window/LowButton", "normalButton": "Canvas/Settings/Window/NormalButton",
             "highButton": "Canvas/Settings/Window/HighButton", "ultraButton": "Canvas/Settings/Window/UltraButton"}},
         {"type": "QualityLabel", "fields": {"label": "Canvas/Settings/Window/QualityLabel"}},
+        {"type": "ControlsChoice", "fields": {"label": "Canvas/Settings/Window/ControlsLabel"}},
         {"type": "MusicVolumeSliderUI", "fields": {"volumeSlider": "Canvas/Settings/Window/Volume"}},
         {"type": "SavePlayerName", "fields": {"nameInput": "Canvas/Settings/Window/NameInput",
                                               "saveButton": "Canvas/Settings/Window/SaveNameButton"}},
