@@ -4,6 +4,8 @@
 // in-process through the input actions, as a player's keys would.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -59,7 +61,7 @@ class Autopilot : public ::testing::TestWithParam<Route> {};
 
 TEST_P(Autopilot, FinishesInTimeWithThreeStars) {
   const Route& route = GetParam();
-  const std::string prefs = (fs::temp_directory_path() / ("dj-autopilot-" + route.scene + ".sqlite3")).string();
+  const std::string prefs = (fs::temp_directory_path() / ("dj-autopilot-" + route.scene + "-" + std::to_string(::getpid()) + ".sqlite3")).string();
   fs::remove(prefs);
   CommandLine opts;
   opts.headless = true;

@@ -3,6 +3,8 @@
 // Escape pauses and resumes, and the driving keys move no focus while nothing is shown.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,7 +24,7 @@ namespace {
 class MenuKeys : public ::testing::Test {
  protected:
   void Start(const std::string& scene) {
-    prefs = (std::filesystem::temp_directory_path() / "dj-menukeys.sqlite3").string();
+    prefs = (std::filesystem::temp_directory_path() / ("dj-menukeys-" + std::to_string(::getpid()) + ".sqlite3")).string();
     std::filesystem::remove(prefs);
     CommandLine opts;
     opts.headless = true;

@@ -4,6 +4,8 @@
 // panel's buttons) are pressed too, after the press that shows them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -77,7 +79,7 @@ std::vector<std::string> VisibleButtons(Engine& engine) {
 class SceneGraph : public ::testing::TestWithParam<std::string> {
  protected:
   std::string prefsPath() const {
-    return (std::filesystem::temp_directory_path() / ("dj-scenegraph-" + GetParam() + ".sqlite3")).string();
+    return (std::filesystem::temp_directory_path() / ("dj-scenegraph-" + GetParam() + "-" + std::to_string(::getpid()) + ".sqlite3")).string();
   }
   /// A fresh game in the scene, with a fresh store, after its first frames; then the
   /// presses in order, each followed by settling frames.
@@ -149,6 +151,7 @@ TEST_P(SceneGraph, EveryVisibleButtonLeadsSomewhere) {
     }
     game->Finish();
   }
+  std::filesystem::remove(prefsPath());
 }
 
 std::vector<std::string> BuildListScenes() {

@@ -2,6 +2,8 @@
 // ("Weather" 0 day, 1 night) and the map applies that light set whatever its own default.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -27,7 +29,7 @@ class Weather : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Weather, TheChoiceIsStoredAndTheMapWearsIt) {
   const Case& c = GetParam();
-  const std::string prefs = (std::filesystem::temp_directory_path() / "dj-weather.sqlite3").string();
+  const std::string prefs = (std::filesystem::temp_directory_path() / ("dj-weather-" + std::to_string(::getpid()) + ".sqlite3")).string();
   std::filesystem::remove(prefs);
   CommandLine opts;
   opts.headless = true;
