@@ -33,22 +33,15 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 
+#include "BenchClock.h"
+
 extern char** environ;
 
 namespace {
 using namespace dj;
 
-/// CPU time of the whole process (main thread + llvmpipe's rasteriser threads), ms. On a
-/// machine shared with other work this moves far less than the wall clock.
-double ProcessCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::NowMs;
+using bench::ProcessCpuMs;
 
 struct BenchScene {
   std::vector<std::unique_ptr<Mesh>> meshes;

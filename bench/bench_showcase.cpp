@@ -39,20 +39,15 @@
 #include "platform/render/RenderSettings.h"
 #include "vehicle/models/SampleCarModel.h"
 
+#include "BenchClock.h"
+
 extern char** environ;
 
 namespace {
 using namespace dj;
 
-double ProcessCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::NowMs;
+using bench::ProcessCpuMs;
 
 /// `level` < 0: the starting level the module picks (or DJ_BENCH_QUALITY).
 void RenderShowcase(benchmark::State& state, int level) {
