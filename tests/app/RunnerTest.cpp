@@ -21,7 +21,9 @@ struct RunResult {
 
 RunResult Djdrive(const std::string& args, const std::string& env = "", const std::string& exe = DJDRIVE_EXE) {
   // Runs with a GL context report the driver's allocations as leaks: not ours.
-  std::string cmd = env + " " + exe + " " + args + " 2>&1";
+  // LeakSanitizer's tracer itself crashes at times at the exit of a rendering child, so the
+  // black-box runs leave leak checking to the in-process suites.
+  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + env + " " + exe + " " + args + " 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
