@@ -21,10 +21,14 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import menus  # noqa: E402
 import levels  # noqa: E402
 
-try:  # the shop scenes' kinds (tools/scenegen/shop.py), once they exist
-    import shop  # noqa: E402
-except ImportError:
-    shop = None
+import importlib  # noqa: E402
+
+# Kinds that live in their own modules: the shop scenes (shop.py), the free maps' road
+# networks (world.py) and the customiser's showroom (garage.py). Each module has KINDS.
+EXTRA_KINDS = []
+for _name in ("shop", "world", "garage"):
+    if (pathlib.Path(__file__).resolve().parent / (_name + ".py")).exists():
+        EXTRA_KINDS.append(importlib.import_module(_name))
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 DESC = ROOT / "tools" / "scenegen" / "desc"
@@ -32,8 +36,8 @@ DESC = ROOT / "tools" / "scenegen" / "desc"
 # Palette (docs/art.md), as linear-ish 0..1 floats for the UI (UI colours are not lit).
 KINDS = {"missions": menus.mission_menu, "chooser": menus.chooser, "levels": menus.level_menu,
          "title": menus.title_screen, "level": levels.level, "free": levels.free}
-if shop:
-    KINDS.update(shop.KINDS)
+for _mod in EXTRA_KINDS:
+    KINDS.update(_mod.KINDS)
 
 
 def build_all():
