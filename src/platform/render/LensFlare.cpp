@@ -70,6 +70,8 @@ void DrawFlare(Canvas2D& canvas, const Camera& cam, Vector3 world, const SceneOb
                float brightness, float& fade, float fadeSpeed, float dt) {
   Vector3 vp = cam.WorldToViewportPoint(world);
   bool visible = vp.z > cam.nearClipPlane && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1;
+  // A dark lamp (headlamps by day) shows nothing: no sight-line test for it.
+  if (brightness <= 0) visible = false;
   if (visible && LensFlare::IsOccluded(cam, world, owner)) visible = false;
   float step = fadeSpeed > 0 ? fadeSpeed * dt : 1.0f;
   fade = std::clamp(fade + (visible ? step : -step), 0.0f, 1.0f);

@@ -92,6 +92,7 @@ void Canvas::DriveRoot() {
   rt->anchorMin = rt->anchorMax = Vector2{0, 0};
   rt->pivot = {0.5f, 0.5f};
   rt->sizeDelta = px / s;
+  RectTransform::FieldsChanged();
   Transform& t = transform();
   Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
   if (cam) {

@@ -17,9 +17,36 @@ DJ_REGISTER(RectTransform) {
   t.Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
+namespace {
+// The serial of the open walk; 0 while none is open (nothing is kept then).
+unsigned gWalkSerial = 0;
+unsigned gNextSerial = 0;
+int gWalkDepth = 0;
+
+unsigned NewSerial() {
+  if (++gNextSerial == 0) ++gNextSerial;  // 0 means "not kept"
+  return gNextSerial;
+}
+}  // namespace
+
+RectTransform::Walk::Walk() : outer_(gWalkDepth++ == 0) {
+  if (outer_) gWalkSerial = NewSerial();
+}
+
+RectTransform::Walk::~Walk() {
+  if (--gWalkDepth == 0) gWalkSerial = 0;
+}
+
+void RectTransform::FieldsChanged() {
+  if (gWalkSerial) gWalkSerial = NewSerial();
+}
+
 RectTransform* RectTransform::parentRectTransform() const {
   Transform* p = transform().parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (gWalkSerial && parentSerial_ == gWalkSerial && parentTransform_ == p) return parent_;
+  RectTransform* r = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (gWalkSerial) parentSerial_ = gWalkSerial, parentTransform_ = p, parent_ = r;
+  return r;
 }
 
 Rect RectTransform::parentRect() const {
@@ -28,9 +55,12 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+  if (gWalkSerial && rectSerial_ == gWalkSerial) return rect_;
   Rect pr = parentRect();
   Vector2 size{pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  Rect r{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  if (gWalkSerial) rectSerial_ = gWalkSerial, rect_ = r;
+  return r;
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& pr) const {
@@ -57,10 +87,17 @@ void RectTransform::ReconcileSelf() const {
 
 void RectTransform::Reconcile() const {
   // Ancestors first: a parent's rect and position feed this one's.
+  // Inside a walk, a rect already placed in it ends the climb: its ancestors came first.
   RectTransform* chain[64];
   int n = 0;
-  for (const RectTransform* r = this; r && n < 64; r = r->parentRectTransform()) chain[n++] = const_cast<RectTransform*>(r);
-  for (int i = n - 1; i >= 0; --i) chain[i]->ReconcileSelf();
+  for (const RectTransform* r = this; r && n < 64; r = r->parentRectTransform()) {
+    if (gWalkSerial && r->reconciledSerial_ == gWalkSerial) break;
+    chain[n++] = const_cast<RectTransform*>(r);
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    chain[i]->ReconcileSelf();
+    if (gWalkSerial) chain[i]->reconciledSerial_ = gWalkSerial;
+  }
 }
 
 void RectTransform::DriveLocal(Vector3 local) {
@@ -98,19 +135,22 @@ Vector3 RectTransform::worldCenter() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
-  Reconcile();  // keep a pending Transform move from being taken for this one
+  Reconcile();
+  FieldsChanged();  // keep a pending Transform move from being taken for this one
   anchoredPosition = p;
   ReconcileSelf();
 }
 
 void RectTransform::SetSizeDelta(Vector2 s) {
   Reconcile();
+  FieldsChanged();
   sizeDelta = s;
   ReconcileSelf();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Reconcile();
+  FieldsChanged();
   anchorMin = min;
   anchorMax = max;
   ReconcileSelf();
@@ -118,12 +158,14 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 p) {
   Reconcile();
+  FieldsChanged();
   pivot = p;
   ReconcileSelf();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Reconcile();
+  FieldsChanged();
   int i = axis == Axis::Horizontal ? 0 : 1;
   Rect pr = parentRect();
   float span = (i == 0 ? pr.width : pr.height) * (anchorMax[i] - anchorMin[i]);
@@ -133,6 +175,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
   Reconcile();
+  FieldsChanged();
   int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool end = edge == Edge::Top || edge == Edge::Right;
   float a = end ? 1.0f : 0.0f;
@@ -150,6 +193,11 @@ Canvas* RectTransform::canvas() const {
   return nullptr;
 }
 
-void RectTransform::Awake() { Reconcile(); }
+void RectTransform::Awake() {
+  FieldsChanged();
+  Reconcile();
+}
+
+void RectTransform::OnDestroy() { FieldsChanged(); }
 
 }  // namespace dj

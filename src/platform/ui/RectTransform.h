@@ -62,6 +62,25 @@ class RectTransform : public Component {
   Canvas* canvas() const;
 
   void Awake() override;
+  void OnDestroy() override;
+
+  /// A layout or draw walk over the UI: while one is open, rects and parent lookups are
+  /// computed once per walk (a deep panel no longer costs its depth squared). Any change to
+  /// a rect through the setters, a rect added or removed, and the walk's end drop what was
+  /// kept, so a walk only ever reads what it would compute. Code that writes the fields
+  /// directly must do it outside a walk (game code never runs inside one), or call
+  /// `FieldsChanged`.
+  class Walk {
+   public:
+    Walk();
+    ~Walk();
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+   private:
+    bool outer_;
+  };
+  static void FieldsChanged();
 
  private:
   friend class Canvas;
@@ -73,6 +92,13 @@ class RectTransform : public Component {
 
   mutable Vector3 written_{};
   mutable bool hasWritten_ = false;
+  // What the current walk has computed (valid while the serials match).
+  mutable unsigned rectSerial_ = 0;
+  mutable Rect rect_{};
+  mutable unsigned reconciledSerial_ = 0;
+  mutable unsigned parentSerial_ = 0;
+  mutable const Transform* parentTransform_ = nullptr;
+  mutable RectTransform* parent_ = nullptr;
 };
 
 DJ_ENUM(RectTransform::Edge, "Left", "Right", "Top", "Bottom");

@@ -90,6 +90,7 @@ int ModeRank(Canvas* c) { return c->renderMode == Canvas::RenderMode::ScreenSpac
 
 void UIGraph::Collect(std::vector<UIElement>& out) {
   out.clear();
+  RectTransform::Walk walk;  // the walk below calls no game code and changes no rect
   // Kept between frames (main thread only; the walk below calls no game code), so a
   // steady frame allocates nothing.
   static std::vector<Canvas*> roots;

@@ -38,6 +38,7 @@ void UILayout::UpdateAll() {
   std::vector<Canvas*>& roots = busy ? own : kept;
   const bool outer = !busy;
   busy = true;
+  RectTransform::Walk walk;
   roots.clear();
   for (Canvas* c : Canvas::allCanvases())
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
