@@ -60,8 +60,10 @@ def title_screen(d, name):
            for i, (n, l) in enumerate([("ControlsOffButton", "OFF"), ("ControlsTouchButton", "TOUCH"),
                                        ("ControlsTiltButton", "TILT"), ("ControlsWheelButton", "WHEEL"),
                                        ("ControlsJoystickButton", "STICK")])]
-        + [small_button("CloseButton", "CLOSE", [show("Canvas/Settings", False)], (0, -200), (200, 52), PINK)],
+        + [small_button("KeysButton", "KEYS", [show("Canvas/Controls")], (-130, -200), (200, 52), CYAN),
+           small_button("CloseButton", "CLOSE", [show("Canvas/Settings", False)], (130, -200), (200, 52), PINK)],
         size=(760, 560))
+    controls, rebinding = controls_page(d.get("keys", []))
     quit_panel = dialog("QuitPanel", "Quit DJ Drive?", [
         small_button("YesButton", "YES", [call("QuitConfirmation", "ConfirmQuit")], (-120, -60), color=RED),
         small_button("NoButton", "NO", [call("QuitConfirmation", "CancelQuit")], (120, -60), color=LIME)],
@@ -90,11 +92,44 @@ def title_screen(d, name):
         {"type": "SavePlayerName", "fields": {"nameInput": "Canvas/Settings/Window/NameInput",
                                               "saveButton": "Canvas/Settings/Window/SaveNameButton"}},
         {"type": "QuitConfirmation", "fields": {"confirmationPanel": "Canvas/QuitPanel"}},
-        {"type": "Privacy"}, {"type": "more"}], back="Canvas/QuitButton")
+        {"type": "Privacy"}, {"type": "more"}, rebinding], back="Canvas/QuitButton")
     objs = [header(name)] + backdrop(d.get("backdrop", "stage"), vehicle_at=(2.0, 0))
     ui.append(music_controls("MusicControls", (30, 40), (0, 0)))
+    ui.append(controls)  # over everything, the music controls included
     objs += [flow, music_player(0, ui="Canvas/MusicControls"), canvas("Canvas", 0, ui), loading_overlay()]
     return {"objects": objs}
+
+
+def controls_page(keys):
+    """The "Controls" page over the settings: one row per driving action (two columns), each
+    with a button showing its key; pressing one waits for the new key (KeyRebinding)."""
+    base = "Canvas/Controls/Window/"
+    per_column = (len(keys) + 1) // 2
+    body = [text("Hint", "Choose an action, then press its new key. Escape cancels.", 20, CYAN,
+                 r=rect((0, 250), (900, 30)))]
+    rows = []
+    for i, k in enumerate(keys):
+        col, row = divmod(i, per_column)
+        x0, y = -500 + 530 * col, 205 - 40 * row
+        name = "".join(c for c in k["title"].title() if c.isalnum()) + "Key"
+        body.append(text(name + "Title", k["title"], 20, WHITE, align="MiddleLeft",
+                         r=rect((x0, y), (250, 34), (0.5, 0.5), (0.5, 0.5), (0, 0.5))))
+        body.append(button(name, "", [call("KeyRebinding", "Listen", i)],
+                           rect((x0 + 350, y), (190, 34)), VIOLET, 18))
+        rows.append({"action": k["action"], "part": k.get("part", ""), "title": k["title"],
+                     "keyText": base + name + "/Label"})
+    body += [text("Message", "", 20, YELLOW, r=rect((0, -238), (960, 34))),
+             small_button("ResetKeysButton", "RESET KEYS", [call("KeyRebinding", "ResetToDefaults")],
+                          (-140, -288), (220, 48), ORANGE),
+             small_button("BackButton", "BACK", [show("Canvas/Controls", False)], (140, -288), (220, 48), PINK)]
+    page = dialog("Controls", "CONTROLS", body, size=(1080, 664))
+    # Opaque, and a darker screen behind: the settings panel under it would show through.
+    page["components"][1]["fields"]["color"] = [0, 0, 0, 0.8]
+    page["children"][0]["components"][1]["fields"]["color"] = PANEL[:3] + [1.0]
+    rebinding = {"type": "KeyRebinding", "fields": {
+        "rows": rows, "page": "Canvas/Controls", "messageText": base + "Message",
+        "navigator": "Flow", "backButton": base + "BackButton"}}
+    return page, rebinding
 
 
 def level_menu(d, name):

@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/input/actions/KeyBindingStore.h"
 
 namespace dj {
 
@@ -162,6 +163,7 @@ Result<std::unique_ptr<InputActionAsset>> InputActionAsset::LoadNamed(std::strin
     Log::Warning("Input", "bindings file for '" + std::string(name) + "' names its set '" + (*r)->name() + "'");
   Status s = (*r)->LoadBindingOverrides();
   if (!s) Log::Error("Input", "saved rebindings not applied: " + s.error());
+  KeyBindingStore::Apply(**r);  // the player's keys from the preference store win
   return r;
 }
 
