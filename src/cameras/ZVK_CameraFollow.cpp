@@ -124,9 +124,13 @@ void ZVK_Camera::TOP() {
 bool ZVK_Camera::OcclusionHit(Vector3 from, Vector3 to, RaycastHit& hit) const {
   ZVK_CarControllerV4* v = cameraTarget.playerVehicle.get();
   const Transform* own = v ? &v->transform() : nullptr;
-  auto occludes = [own](const RaycastHit& h) {
+  // A coupled trailer is part of the rig the camera frames, not something in its way.
+  Component* trailer = v ? v->attachedTrailer.get() : nullptr;
+  const Transform* towed = trailer ? &trailer->transform() : nullptr;
+  auto occludes = [own, towed](const RaycastHit& h) {
     Collider* c = h.collider.get();
-    return c && !c->isTrigger && !(own && c->transform().IsChildOf(*own));
+    return c && !c->isTrigger && !(own && c->transform().IsChildOf(*own)) &&
+           !(towed && c->transform().IsChildOf(*towed));
   };
   // The line usually starts inside or under the vehicle's own body: step past each of its
   // parts and test the rest of the line (no allocation, a few queries at most).

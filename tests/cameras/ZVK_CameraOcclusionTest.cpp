@@ -1,5 +1,6 @@
 // Chase camera occlusion: a wall between vehicle and camera pulls the camera in front of
-// it; triggers and the vehicle's own parts do not; in wheel mode it falls back to TPS.
+// it; triggers, the vehicle's own parts and its coupled trailer do not; in wheel mode it
+// falls back to TPS.
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
@@ -17,6 +18,7 @@ struct OcclusionCase {
   const char* name;
   bool wall, triggerWall, ownPart;
   float expectedZ;
+  bool wallIsTrailer = false;  // the wall is the vehicle's coupled trailer
 };
 void PrintTo(const OcclusionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -26,7 +28,10 @@ TEST_P(ChaseCameraOcclusionCases, PullsTheCameraInFrontOfWallsOnly) {
   const OcclusionCase& c = GetParam();
   MakeRig();
   ZVK_CarControllerV4* car = MakeVehicle({0, 0.5f, 0}, /*kinematic=*/true);
-  if (c.wall) MakeWall({0, 1.5f, -3}, {10, 6, 0.2f});
+  if (c.wall) {
+    BoxCollider* wall = MakeWall({0, 1.5f, -3}, {10, 6, 0.2f});
+    if (c.wallIsTrailer) car->attachedTrailer = wall;
+  }
   if (c.triggerWall) MakeWall({0, 1.5f, -3}, {10, 6, 0.2f}, /*trigger=*/true);
   if (c.ownPart) MakeWall({0, 1.2f, -2.2f}, {1.5f, 0.3f, 0.3f}, false, &car->transform());  // a rear wing
   rig->SetTarget(car);
@@ -39,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChaseCameraOcclusionCases,
                          ::testing::Values(OcclusionCase{"wall", true, false, false, -2.7f},
                                            OcclusionCase{"trigger", false, true, false, -5.8f},
                                            OcclusionCase{"ownPart", false, false, true, -5.8f},
-                                           OcclusionCase{"ownPartBeforeWall", true, false, true, -2.7f}),
+                                           OcclusionCase{"ownPartBeforeWall", true, false, true, -2.7f},
+                                           OcclusionCase{"coupledTrailer", true, false, false, -5.8f, true}),
                          [](const ::testing::TestParamInfo<OcclusionCase>& info) { return info.param.name; });
 
 TEST_F(ChaseCameraOcclusion, HiddenWheelCameraFallsBackToThirdPerson) {
