@@ -81,9 +81,19 @@ TEST(ShopBlackBox, BuyTheSecondVehicleThenPlaySpawnsIt) {
   if (prefabs.size() < 2)
     GTEST_SKIP() << "Level1's VehicleSpawner lists " << prefabs.size()
                  << " template(s); it spawns vehicle 1 once it carries the list of assets/resources/Economy/Vehicles.json";
-  EXPECT_EQ(prefabs[1], "@templates/Vehicles/SampleCar_Blue");
-  // The blue car is the one with 1320 kg.
-  EXPECT_EQ((*Component(*player, "Rigidbody"))["fields"]["mass"], 1320);
+  // The catalog's second vehicle, told apart from the first by its mass.
+  Json catalog = ReadJson(fs::path(DJ_SOURCE_ASSETS) / "resources" / "Economy" / "Vehicles.json");
+  const std::string second = catalog["fields"]["vehicles"][1]["template"];
+  EXPECT_EQ(prefabs[1], "@templates/" + second);
+  auto massOf = [](const std::string& templatePath) {
+    Json t = ReadJson(fs::path(DJ_SOURCE_ASSETS) / "templates" / (templatePath + ".json"));
+    const Json* body = Component(t, "Rigidbody");
+    return body ? (*body)["fields"].value("mass", 0.0) : 0.0;
+  };
+  const double mass = massOf(second);
+  ASSERT_GT(mass, 0) << second << " has no Rigidbody mass";
+  ASSERT_NE(mass, massOf(catalog["fields"]["vehicles"][0]["template"])) << "the first two vehicles weigh the same";
+  EXPECT_EQ((*Component(*player, "Rigidbody"))["fields"]["mass"], mass);
   fs::remove_all(dir);
 }
 

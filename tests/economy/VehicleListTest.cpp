@@ -37,7 +37,7 @@ TEST(VehicleList, EveryListedTemplateExists) {
   Json list = Catalog();
   ASSERT_TRUE(list.is_array());
   ASSERT_FALSE(list.empty());
-  EXPECT_EQ(list[0]["template"], "Vehicles/SampleCar");
+  EXPECT_EQ(list[0]["price"], 0) << "the first vehicle is the one every player starts with";
   for (const Json& v : list)
     for (const char* key : {"template", "display"})
       EXPECT_TRUE(fs::exists(kAssets / "templates" / (v[key].get<std::string>() + ".json"))) << v.dump();
@@ -73,9 +73,12 @@ TEST(VehicleList, VariantsRepaintTheSampleCarOnly) {
       if (c["type"] == "MeshRenderer") baseMaterials = c["fields"]["sharedMaterials"];
   });
   ASSERT_TRUE(baseMaterials.is_array());
-  for (const Json& v : Catalog()) {
-    std::string path = v["template"];
-    if (path == "Vehicles/SampleCar") continue;
+  int variants = 0;
+  for (const auto& entry : fs::directory_iterator(kAssets / "templates" / "Vehicles")) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() != ".json" || stem.rfind("SampleCar_", 0) != 0) continue;
+    ++variants;
+    const std::string path = "Vehicles/" + stem;
     Json variant = Load(kAssets / "templates" / (path + ".json"));
     EXPECT_EQ(variant["template"], "Vehicles/SampleCar") << path;
     Json materials;
@@ -86,6 +89,7 @@ TEST(VehicleList, VariantsRepaintTheSampleCarOnly) {
     EXPECT_NE(materials[0], baseMaterials[0]) << path << " keeps the sample car's paint";
     for (size_t i = 1; i < materials.size(); ++i) EXPECT_EQ(materials[i], baseMaterials[i]) << path << " slot " << i;
   }
+  EXPECT_GT(variants, 0);
 }
 
 }  // namespace
