@@ -1,4 +1,5 @@
-// The busiest level ("Level21": the most pieces, checkpoints, dressing and lamps):
+// The busiest level ("Level23": the night finale with the most moving parts: a swinging
+// hammer, props, containers, a tunnel, lamps; it measures above Level21, the longest):
 //   level_busiest_cpu_ms               one frame of logic and physics (null renderer), the
 //                                      player's car driving at full throttle, median ms
 //   level_busiest_render_ms_llvmpipe   the same frame with rendering on llvmpipe (2 threads,
@@ -23,7 +24,7 @@
 namespace {
 using namespace dj;
 
-constexpr const char* kBusiest = "Level21";
+constexpr const char* kBusiest = "Level23";
 
 /// Loads the level, lets the car settle and puts it on full throttle (no input devices here:
 /// the controller is told it is driven from outside).

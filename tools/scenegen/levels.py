@@ -22,6 +22,18 @@ Pieces follow one another from the spawn point along the course's heading (y up,
   ["sweeper", degrees/s]               a bar turning over the road at bumper height (a hazard)
   ["speed", km/h]                      the autopilot's target speed from here on (default 90;
                                        turns hold it to their grip limit)
+  ["turn", degrees, radius, bank]      a banked turn: the road leans `bank` degrees into the
+                                       curve, easing in and out over the first and last chords
+  ["arch", text]                       a checkpoint arch over the road with a scrolling banner
+  ["tunnel", length]                   a straight under a roof between walls, neon strips inside
+  ["bridge", length, width]            a narrow plank bridge with rails over a drop (fall zone)
+  ["cones", length]                    a straight lined with knock-over cones (ZVK_Prop)
+  ["crates", rows]                     a wall of crates and barrels across the road to smash
+  ["containers", length]               a straight between stacks of shipping containers
+  ["doors"]                            two door wings that swing open as the vehicle nears
+  ["hammer", rad/s]                    a swinging hammer over the road (ZVK_CrashHammer)
+  ["ram", rad/s]                       a block sliding to and fro across the road (ZVK_CrashPress)
+  ["halfpipe"]                         40 m of half-pipe: a 6 m floor between curved walls
 Every piece but a gap starts with a checkpoint: a fall below its floor puts the vehicle back
 there (FallReset). The generator also writes the course's centre line with target speeds to
 tests/game/routes/<scene>.json, which the test autopilot drives.
@@ -54,6 +66,8 @@ def kit_box(size):
     # triangles); the UVs still tile in metres.
     return "@kit/box?size=%s&cell=100" % ",".join(num(x) for x in size)
 LAST_LEVEL = 23
+# The curved pieces' sizes, as src/world/track/TrackModels.h builds them.
+PIPE_LENGTH = 40.0
 # The shared vehicle order (index = "SelectedVehicle"): the shop's list is the one source.
 _CATALOG = pathlib.Path(__file__).resolve().parents[2] / "assets/resources/Economy/Vehicles.json"
 VEHICLES = ["@templates/" + v["template"] for v in json.loads(_CATALOG.read_text())["fields"]["vehicles"]] \
@@ -207,6 +221,224 @@ class Course:
                                   "children": [box("Bar", (0, 0, 0), (w * 0.8, 0.35, 0.35), (0, 0, 0),
                                                    "@generated/materials/Plastic?color=FFC727")]}]})
 
+    def at(self, right, ahead, up=0.0):
+        """A point `right` metres to the right of and `ahead` metres along the heading."""
+        fx, fz = self.fwd()
+        return (self.x + fz * right + fx * ahead, self.y + up, self.z - fx * right + fz * ahead)
+
+    def place(self, name, template, right, ahead, up=0.0, yaw=0.0, **keys):
+        obj = {"template": template, "name": name, "position": r3(self.at(right, ahead, up)),
+               "rotation": [0, round(self.yaw + yaw, 3), 0]}
+        obj.update(keys)
+        return obj
+
+    def gate(self, name, label, colour, banner="@generated/materials/Checker?tile=0.8", scroll=False):
+        """Two posts and a banner over the road here; a scrolling LED banner on arches."""
+        w = self.width
+        board = visual("Banner", "@kit/panel?width=%s&height=1.2&depth=0.25&radius=0.15" % num(w + 1.4),
+                       banner, (0, 5.2, 0), extra=[{"type": "UVScroller_C", "fields": {
+                           "scrollSpeed": 0.25, "MainoffsetX": 1}}] if scroll else None)
+        return {"name": name, "position": r3((self.x, self.y, self.z)), "rotation": [0, round(self.yaw, 3), 0],
+                "children": [
+                    box("Post L", (-w / 2 - 0.4, 2.5, 0), (0.6, 5, 0.6), (0, 0, 0),
+                        "@generated/materials/Plastic?color=" + colour),
+                    box("Post R", (w / 2 + 0.4, 2.5, 0), (0.6, 5, 0.6), (0, 0, 0),
+                        "@generated/materials/Plastic?color=" + colour),
+                    board, text_mesh("Label", label, (0, 5.2, -0.2))]}
+
+    def arch(self, label):
+        """A checkpoint arch: a gate with a scrolling LED banner at the next piece's checkpoint."""
+        arch = self.gate(self.name("arch"), label, BALLOONS[self.count % 8],
+                         "@generated/materials/LedPanel?color=" + BALLOONS[(self.count + 3) % 8], scroll=True)
+        # A mirror ball under the banner, turning and breathing (SimpleGemsAnim, eased).
+        arch["children"].append(visual("Mirror Ball", "@kit/sphere?radius=0.45&rings=10&segments=16",
+                                       "@generated/materials/Chrome", (0, 3.9, 0), extra=[
+                                           {"type": "SimpleGemsAnim", "fields": {
+                                               "isRotating": True, "rotateY": True, "rotationSpeed": 60,
+                                               "isScaling": True, "useEasingForScaling": True,
+                                               "endScale": [1.25, 1.25, 1.25], "scaleLerpSpeed": 0.8}}]))
+        self.objects.append(arch)
+
+    def tunnel(self, length):
+        """A straight under a roof between two walls, with neon strips along both walls (they
+        glow without lights, so the tunnel costs no light at night)."""
+        w, name = self.width, self.name("tunnel")
+        start = (self.x, self.y, self.z)
+        self.road(length, 0, "tunnel road")
+        parts = []
+        for side in (-1, 1):
+            parts.append(box("Wall", (side * (w / 2 + 0.4), 2.2, length / 2), (0.8, 4.4, length), (0, 0, 0),
+                             "@generated/materials/Concrete"))
+            parts.append(visual("Strip", kit_box((0.08, 0.25, length - 1)),
+                                "@generated/materials/Neon?color=" + ("22D3EE" if side < 0 else "FF3FA4"),
+                                (side * (w / 2 - 0.04), 2.6, length / 2)))
+        parts.append(box("Roof", (0, 4.7, length / 2), (w + 1.6, 0.6, length), (0, 0, 0),
+                         "@generated/materials/Concrete"))
+        parts.append(text_mesh("Label", "TUNNEL", (0, 4.7, -0.35)))
+        self.objects.append({"name": name, "position": r3(start), "rotation": [0, round(self.yaw, 3), 0],
+                             "children": parts})
+
+    def bridge(self, length, width):
+        """A narrow plank bridge with rope rails (no colliders: a car can fall) over a drop;
+        a fall into the drop puts the vehicle back on the bridge's start."""
+        keep = self.width
+        self.width = width
+        self.checkpoint(self.y)
+        self.pit(length)
+        start = (self.x, self.y, self.z)
+        self.road(length, 0, "bridge", checkpoint=False, material="@generated/materials/Wood")
+        parts = []
+        spans = max(1, int(length // 6))
+        for k in range(spans + 1):
+            for side in (-1, 1):
+                parts.append(visual("Post", "@kit/cylinder?radius=0.07&height=1.1&segments=8",
+                                    "@generated/materials/Wood", (side * (width / 2 + 0.15), 0.55, k * length / spans)))
+        for side in (-1, 1):
+            parts.append(visual("Rope", kit_box((0.06, 0.06, length)), "@generated/materials/Plastic?color=FFC727",
+                                (side * (width / 2 + 0.15), 1.0, length / 2)))
+        if start[1] > 1.5:  # piers from under the 1 m deck down to the ground
+            h = start[1] - 1
+            for k in (0.25, 0.75):
+                parts.append(visual("Pier", kit_box((width * 0.6, h, 0.8)), "@generated/materials/Wood",
+                                    (0, -1 - h / 2, length * k)))
+        self.objects.append({"name": self.name("bridge rails"), "position": r3(start),
+                             "rotation": [0, round(self.yaw, 3), 0], "children": parts})
+        self.width = keep
+
+    def cones(self, length):
+        """A straight lined with traffic cones on both edges, every 5 m: they fly when hit."""
+        w = self.width
+        here = copy.copy(self)  # the pose at the straight's start
+        self.road(length, 0, "coned straight")
+        for k in range(int(length // 5)):
+            for side in (-1, 1):
+                self.objects.append(here.place("Cone", "Track/Cone", side * (w / 2 - 0.6), 2.5 + 5 * k))
+
+    def crates(self, rows):
+        """A wall of crates (and a barrel at each end) across the road, `rows` high in a
+        pyramid: a car at speed smashes through."""
+        w = self.width
+        n = int(w // 1.05)
+        for r in range(rows):
+            count = n - r
+            for k in range(count):
+                right = (k - (count - 1) / 2) * 1.05
+                kind = "Track/Barrel" if r == 0 and k in (0, count - 1) else "Track/Crate"
+                self.objects.append(self.place("Crate", kind, right, 6.0, r * 1.0, yaw=7 * ((k + r) % 3 - 1)))
+
+    def containers(self, length):
+        """A straight between stacks of shipping containers (static walls), one or two high."""
+        w = self.width
+        here = copy.copy(self)
+        self.road(length, 0, "container straight")
+        colours = ["C0392B", "2F6BFF", "7BD92F", "FFC727", "8A3FFF", "FF7A1A"]
+        base = min(0.0, here.y) - here.y
+        for k in range(int(length // 6.5)):
+            for side in (-1, 1):
+                high = (k + (side > 0)) % 3 == 0
+                for level in range(2 if high else 1):
+                    c = colours[(k * 2 + level + (side > 0) * 3) % len(colours)]
+                    self.objects.append(here.place("Container", "Track/Container", side * (w / 2 + 2.2),
+                                                   3.25 + 6.5 * k, base + 2.6 * level, yaw=2 * level,
+                                                   overrides=[{"path": "Shell", "component": "MeshRenderer", "fields": {
+                                                       "sharedMaterials": ["@generated/materials/Metal?color=" + c]}}]))
+
+    def doors(self):
+        """Two door wings hinged on posts at the road's edges that swing open as the vehicle
+        comes within 30 m (BarricadeController each) and close again behind it."""
+        w, name = self.width, self.name("doors")
+        kids = []
+        for side in (-1, 1):
+            wing = "Wing L" if side < 0 else "Wing R"
+            kids.append(box("Post", (side * (w / 2 + 0.3), 1.6, 0), (0.5, 3.2, 0.5), (0, 0, 0),
+                            "@generated/materials/Metal"))
+            kids.append({"name": wing, "position": r3((side * w / 2, 0.15, 0)), "components": [
+                {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
+                "children": [box("Panel", (-side * w / 4, 1.3, 0), (w / 2 - 0.1, 2.6, 0.2), (0, 0, 0),
+                                 "@generated/materials/Plastic?color=" + ("8A3FFF" if side < 0 else "22D3EE")),
+                             visual("Stripe", kit_box((w / 2 - 0.3, 0.2, 0.24)),
+                                    "@generated/materials/Neon?color=FFC727", (-side * w / 4, 2.2, 0))]})
+            kids.append({"name": "Approach " + wing[-1], "position": [0, 2, -15], "components": [
+                {"type": "BoxCollider", "fields": {"size": [w + 4, 4, 30], "isTrigger": True}},
+                {"type": "BarricadeController", "fields": {
+                    "barricade": "Course/%s/%s" % (name, wing), "openRotation": [0, 100 * side, 0],
+                    "openSpeed": 2.5, "openTime": 3}}]})
+        self.objects.append({"name": name, "position": r3((self.x, self.y, self.z)),
+                             "rotation": [0, round(self.yaw, 3), 0], "children": kids})
+
+    def hammer(self, speed):
+        """A hammer swinging across the road from a gantry (ZVK_CrashHammer pushes a jointed
+        pendulum along a sine); it knocks a car aside rather than stopping it."""
+        w, name = self.width, self.name("hammer")
+        top = 6.5
+        kids = [box("Pillar L", (-w / 2 - 0.5, top / 2, 0), (0.5, top, 0.5), (0, 0, 0), "@generated/materials/Metal"),
+                box("Pillar R", (w / 2 + 0.5, top / 2, 0), (0.5, top, 0.5), (0, 0, 0), "@generated/materials/Metal"),
+                box("Beam", (0, top + 0.25, 0), (w + 1.5, 0.5, 0.5), (0, 0, 0), "@generated/materials/Metal"),
+                {"name": "Hinge Point", "position": [0, top, 0]},
+                {"name": "Hammer", "position": [0, top, 0], "components": [
+                    {"type": "Rigidbody", "fields": {"mass": 120, "angularDrag": 0.05, "maxAngularVelocity": 4}},
+                    {"type": "BoxCollider", "fields": {"center": [0, -4.6, 0], "size": [1.4, 1.1, 1.1]}},
+                    {"type": "ConfigurableJoint", "fields": {
+                        "axis": [0, 0, 1], "secondaryAxis": [0, 1, 0], "xMotion": "Locked", "yMotion": "Locked",
+                        "zMotion": "Locked", "angularXMotion": "Free", "angularYMotion": "Locked",
+                        "angularZMotion": "Locked"}},
+                    {"type": "ZVK_CrashHammer", "fields": {
+                        "hingePoint": "Course/%s/Hinge Point" % name, "torque": [1, 0, 0], "length": 3.0,
+                        "speed": speed}}],
+                 "children": [visual("Arm", "@kit/cylinder?radius=0.08&height=4.1&segments=8",
+                                     "@generated/materials/Metal", (0, -2.05, 0)),
+                              visual("Head", "@kit/roundedbox?size=1.4,1.1,1.1&radius=0.1&segments=2",
+                                     "@generated/materials/Plastic?color=E8322F", (0, -4.6, 0))]}]
+        self.objects.append({"name": name, "position": r3((self.x, self.y, self.z)),
+                             "rotation": [0, round(self.yaw, 3), 0], "children": kids})
+
+    def ram(self, speed):
+        """A block sliding back and forth across the road on a rail (ZVK_CrashPress pushes it
+        along a sine at `speed` rad/s; the rail's stops turn it round). Its push is sized so
+        one half-swing carries it from stop to stop: travel = π·length / speed²."""
+        w, name = self.width, self.name("ram")
+        reach = w / 2 - 1.2
+        push = 2 * reach * speed * speed / math.pi
+        kids = [box("Rail", (0, 0.05, 1.2), (w + 3, 0.1, 0.3), (0, 0, 0), "@generated/materials/Metal", collide=False),
+                box("Stop L", (-w / 2 - 1.2, 0.6, 0), (0.4, 1.2, 1.6), (0, 0, 0),
+                    "@generated/materials/Plastic?color=FFC727"),
+                box("Stop R", (w / 2 + 1.2, 0.6, 0), (0.4, 1.2, 1.6), (0, 0, 0),
+                    "@generated/materials/Plastic?color=FFC727"),
+                {"name": "Rail Centre", "position": [0, 0.8, 0], "rotation": [0, 0, -90]},
+                # Turned so its own up points along the road's right: the press pushes along it.
+                {"name": "Ram", "position": [0, 0.8, 0], "rotation": [0, 0, -90], "components": [
+                    {"type": "Rigidbody", "fields": {"mass": 300, "drag": 0.05}},
+                    {"type": "BoxCollider", "fields": {"size": [1.4, 1.4, 1.4]}},
+                    {"type": "ConfigurableJoint", "fields": {
+                        "axis": [0, 1, 0], "secondaryAxis": [1, 0, 0], "xMotion": "Limited", "yMotion": "Locked",
+                        "zMotion": "Locked", "linearLimit": {"limit": round(reach, 2)},
+                        "angularXMotion": "Locked", "angularYMotion": "Locked", "angularZMotion": "Locked"}},
+                    {"type": "ZVK_CrashPress", "fields": {
+                        "hingePoint": "Course/%s/Rail Centre" % name, "length": round(push, 2), "speed": speed}}],
+                 "children": [visual("Block", "@kit/roundedbox?size=1.4&radius=0.12&segments=2",
+                                     "@generated/materials/Plastic?color=FF3FA4"),
+                              visual("Glow", kit_box((0.16, 1.44, 1.44)), "@generated/materials/Neon?color=22D3EE")]}]
+        self.objects.append({"name": name, "position": r3((self.x, self.y, self.z)),
+                             "rotation": [0, round(self.yaw, 3), 0], "children": kids})
+
+    def model_piece(self, kind, model, material):
+        """A curved piece swept in code (src/world/track/TrackModels): the mesh draws it and
+        is its static collider, on the current surface."""
+        self.objects.append({"name": self.name(kind), "position": r3((self.x, self.y, self.z)),
+                             "rotation": [0, round(self.yaw, 3), 0], "components": [
+                                 {"type": "MeshCollider", "fields": {
+                                     "sharedMesh": model, "sharedMaterial": "@ZVK Assets/Surfaces/%s" % self.surface}},
+                                 {"type": "MeshFilter", "fields": {"sharedMesh": model}},
+                                 {"type": "MeshRenderer", "fields": {"sharedMaterials": [material]}}]})
+
+    def halfpipe(self):
+        """PIPE_LENGTH m of half-pipe (TrackModels::HalfPipe): drive its floor or ride the walls."""
+        self.checkpoint(self.y)
+        self.model_piece("half-pipe", "@models/track/HalfPipe", "@generated/materials/Concrete")
+        self.waypoints(PIPE_LENGTH, 0)
+        self.decorate(PIPE_LENGTH, 0)
+        self.advance(PIPE_LENGTH)
+
     def pit(self, length):
         """The gap of a jump: a vehicle that drops into it, or hangs on the landing's edge,
         is put back before the jump. The pit reaches from the ground to just below the
@@ -230,7 +462,7 @@ class Course:
             self.route.append(r3((self.x + fx * length * t, self.y + rise * t, self.z + fz * length * t)) +
                               [round(self.speed)])
 
-    def road(self, length, rise, kind, extend=0.0, checkpoint=True):
+    def road(self, length, rise, kind, extend=0.0, checkpoint=True, bank=0.0, material=None):
         if checkpoint:
             self.checkpoint(min(self.y, self.y + rise))
         self.waypoints(length, rise)
@@ -238,12 +470,18 @@ class Course:
         a = math.atan2(rise, length)
         run = math.hypot(length, rise) + extend
         # The top surface passes through the current point; the box hangs 0.5 m below it.
-        nx, ny, nz = -math.sin(a) * fx, math.cos(a), -math.sin(a) * fz
+        # A banked chord (no rise) rolls about its centre line (a positive roll raises the
+        # right edge), so a right turn leans with a negative roll.
+        b = math.radians(bank)
+        rx, rz = fz, -fx  # the heading's right
+        nx = -math.sin(a) * fx - math.sin(b) * rx
+        ny = math.cos(a) * math.cos(b)
+        nz = -math.sin(a) * fz - math.sin(b) * rz
         cx = self.x + fx * length / 2 - nx * 0.5
         cy = self.y + rise / 2 - ny * 0.5
         cz = self.z + fz * length / 2 - nz * 0.5
         self.objects.append(box(self.name(kind), (cx, cy, cz), (self.width, 1, run),
-                                (-math.degrees(a), self.yaw, 0), SURFACE_MATERIALS[self.surface],
+                                (-math.degrees(a), self.yaw, bank or 0), material or SURFACE_MATERIALS[self.surface],
                                 self.surface, kerbs=KERB[len(self.route) % 2]))
         self.decorate(length, rise)
         self.advance(length, rise)
@@ -257,7 +495,7 @@ class Course:
         self.y += rise
         self.length += math.hypot(length, rise)
 
-    def turn(self, degrees, radius):
+    def turn(self, degrees, radius, bank=0.0):
         steps = max(2, int(abs(degrees) / 10))
         d = degrees / steps
         seg = 2 * radius * math.sin(math.radians(abs(d)) / 2)
@@ -266,9 +504,17 @@ class Course:
         keep = self.speed
         # About 0.75 of the grip limit v² = μ·g·r (μ ≈ 1), in km/h.
         self.speed = min(keep, 3.6 * 0.75 * math.sqrt(9.81 * radius))
+        if bank:
+            # Leaning in lets a car hold more speed: v² = g·r·(μ + tan b) / (1 − μ·tan b).
+            t = math.tan(math.radians(abs(bank)))
+            self.speed = min(keep, 3.6 * 0.75 * math.sqrt(9.81 * radius * (1 + t) / max(0.2, 1 - t)))
         for i in range(steps):
+            # The lean eases in and out over three chords each way, so no chord meets its
+            # neighbour with a step at the road's edge.
+            ease = min(1.0, (i + 1) / 3, (steps - i) / 3)
             self.yaw += d / 2
-            self.road(seg, 0, "turn", extend, checkpoint=(i == 0))
+            self.road(seg, 0, "banked turn" if bank else "turn", extend, checkpoint=(i == 0),
+                      bank=-math.copysign(abs(bank) * ease, degrees) if bank else 0.0)
             self.yaw += d / 2
         self.speed = keep
 
@@ -276,16 +522,10 @@ class Course:
         fx, fz = self.fwd()
         cx, cz = self.x + fx * 3, self.z + fz * 3
         w = self.width
+        here = copy.copy(self)
+        here.x, here.z = cx, cz
         self.road(8, 0, "finish straight")
-        gate = {"name": "Finish Gate", "position": r3((cx, self.y, cz)), "rotation": [0, round(self.yaw, 3), 0],
-                "children": [
-                    box("Post L", (-w / 2 - 0.4, 2.5, 0), (0.6, 5, 0.6), (0, 0, 0),
-                        "@generated/materials/Plastic?color=FF3FA4"),
-                    box("Post R", (w / 2 + 0.4, 2.5, 0), (0.6, 5, 0.6), (0, 0, 0),
-                        "@generated/materials/Plastic?color=FF3FA4"),
-                    visual("Banner", "@kit/panel?width=%s&height=1.2&depth=0.25&radius=0.15" % num(w + 1.4),
-                           "@generated/materials/Checker?tile=0.8", (0, 5.2, 0)),
-                    text_mesh("Label", "FINISH", (0, 5.2, -0.2))]}
+        gate = here.gate("Finish Gate", "FINISH", "FF3FA4")
         trigger = {"name": "Finish", "position": r3((cx, self.y + 2, cz)), "rotation": [0, round(self.yaw, 3), 0],
                    "components": [{"type": "BoxCollider", "fields": {"size": [w + 2, 4, 2], "isTrigger": True}},
                                   level_objects["finish"]]}
@@ -293,7 +533,8 @@ class Course:
 
 
 def text_mesh(name, value, pos):
-    return {"name": name, "position": list(pos), "rotation": [0, 180, 0], "components": [
+    # Glyphs lie in the local xy plane and read from -z: towards the oncoming car.
+    return {"name": name, "position": list(pos), "components": [
         {"type": "TextMesh", "fields": {"text": value, "characterSize": 0.35, "anchor": "MiddleCenter",
                                         "color": WHITE}}]}
 
@@ -398,6 +639,12 @@ def level(d, name, free_ride=False):
         "rewardAmount": d["reward"], "levelNumber": n, "startPoint": "Spawn"}}
     course = Course(d.get("width", 10), night=d.get("look") == "Night")
     course.road(12, 0, "start")  # the spawn pad
+    if not free_ride:
+        # A little way down the first straight, so the start view shows it whole.
+        ahead = copy.copy(course)
+        ahead.x, _, ahead.z = course.at(0, 20)
+        course.objects.append(ahead.gate("Start Gate", "START", "22D3EE",
+                                         "@generated/materials/LedPanel?color=7BD92F", scroll=True))
     for piece in d["course"]:
         kind, args = piece[0], piece[1:]
         if kind == "straight":
@@ -423,7 +670,27 @@ def level(d, name, free_ride=False):
         elif kind == "speed":
             course.speed = args[0]
         elif kind == "turn":
-            course.turn(args[0], args[1])
+            course.turn(*args)
+        elif kind == "arch":
+            course.arch(args[0] if args else "CHECKPOINT")
+        elif kind == "tunnel":
+            course.tunnel(args[0])
+        elif kind == "bridge":
+            course.bridge(args[0], args[1] if len(args) > 1 else 4)
+        elif kind == "cones":
+            course.cones(args[0])
+        elif kind == "crates":
+            course.crates(args[0] if args else 2)
+        elif kind == "containers":
+            course.containers(args[0])
+        elif kind == "doors":
+            course.doors()
+        elif kind == "ram":
+            course.ram(args[0] if args else 1.5)
+        elif kind == "halfpipe":
+            course.halfpipe()
+        elif kind == "hammer":
+            course.hammer(args[0] if args else 1.4)
         elif kind == "surface":
             course.surface = args[0]
         elif kind == "width":

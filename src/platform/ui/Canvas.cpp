@@ -81,6 +81,15 @@ Vector2 Canvas::WorldToScreen(Vector3 world) {
   return {s.x, s.y};
 }
 
+namespace {
+// Moves the canvas only when it is not already there: every move marks the whole UI below it
+// for a new world pose, and the canvas is driven twice a frame.
+void Place(Transform& t, Vector3 position, Quaternion rotation, Vector3 scale) {
+  if (t.position() != position || t.rotation() != rotation) t.SetPositionAndRotation(position, rotation);
+  if (t.localScale() != scale) t.SetLocalScale(scale);
+}
+}  // namespace
+
 void Canvas::DriveRoot() {
   if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
   RectTransform* rt = GetComponent<RectTransform>();
@@ -102,12 +111,10 @@ void Canvas::DriveRoot() {
     float worldHeight = cam->orthographic ? 2 * cam->orthographicSize
                                           : 2 * d * std::tan(cam->fieldOfView * 0.5f * kDeg2Rad);
     float k = px.y > 0 ? worldHeight * s / px.y : 1;
-    t.SetPositionAndRotation(ct.position() + ct.forward() * d, ct.rotation());
-    t.SetLocalScale({k, k, k});
+    Place(t, ct.position() + ct.forward() * d, ct.rotation(), {k, k, k});
   } else {
     // Overlay: world units are screen pixels.
-    t.SetPositionAndRotation({px.x * 0.5f, px.y * 0.5f, 0}, Quaternion::identity());
-    t.SetLocalScale({s, s, s});
+    Place(t, {px.x * 0.5f, px.y * 0.5f, 0}, Quaternion::identity(), {s, s, s});
   }
   rt->DriveLocal(t.localPosition());
 }

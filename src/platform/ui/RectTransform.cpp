@@ -101,7 +101,8 @@ void RectTransform::Reconcile() const {
 }
 
 void RectTransform::DriveLocal(Vector3 local) {
-  transform().SetLocalPosition(local);
+  // Unchanged, the UI below keeps its world poses (a move marks every child).
+  if (transform().localPosition() != local) transform().SetLocalPosition(local);
   Vector2 ref = AnchorReference(parentRect());
   anchoredPosition = Vector2{local.x - ref.x, local.y - ref.y};
   written_ = transform().localPosition();
