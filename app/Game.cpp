@@ -28,6 +28,8 @@
 #include "platform/data/prefs/PrefsStore.h"
 #include "replay/ReplayFile.h"
 #include "replay/ZVK_Recorder.h"
+#include "platform/anim/Animator.h"
+#include "vehicle/addons/ZVK_CharacterController.h"
 #include "vehicle/controller/ZVK_CarControllerV4.h"
 
 namespace dj {
@@ -146,6 +148,14 @@ bool Game::Start() {
   InstallSceneFiles(*engine_);
   // The main-camera cache clears before the first scene and listens to cameras after it.
   ZVK_MainCameraProvider::InstallStartupHooks(*engine_);
+  // The cockpit driver animates through the animation module, which the vehicle library
+  // does not link.
+  ZVK_CharacterController::SetAnimatorBool = [](Component& c, std::string_view name, bool value) {
+    if (c.GetType().IsA(Animator::StaticType())) static_cast<Animator&>(c).SetBool(name, value);
+  };
+  ZVK_CharacterController::SetAnimatorFloat = [](Component& c, std::string_view name, float value) {
+    if (c.GetType().IsA(Animator::StaticType())) static_cast<Animator&>(c).SetFloat(name, value);
+  };
 
   if (options_.replay) {
     auto file = ReplayFile::Load(*options_.replay);

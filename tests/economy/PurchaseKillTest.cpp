@@ -97,7 +97,7 @@ TEST(PurchaseKill, CashSpentAndVehicleOwnedAlwaysChangeTogether) {
   const std::vector<std::string> env = {"DJ_ASSETS=" + (dir / "assets").string(), "SDL_VIDEODRIVER=offscreen",
                                         "SDL_AUDIODRIVER=dummy", "DJ_HEADLESS=1"};
   const std::vector<std::string> args = {"--headless", "--scene", "BuyLoop", "--prefs", prefs.string(), "--input",
-                                         (dir / "assets" / "buy.input.json").string(), "--seconds", "60"};
+                                         (dir / "assets" / "buy.input.json").string(), "--seconds", "600"};
   auto fresh = [&] {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(prefs.string() + suffix);
     PrefsStore store;
@@ -107,7 +107,8 @@ TEST(PurchaseKill, CashSpentAndVehicleOwnedAlwaysChangeTogether) {
   };
 
   // How long the game takes to come up: kills are spread from just before the first
-  // purchase to well into the loop.
+  // purchase to well into the loop. The game runs on long after its last purchase, so a
+  // kill always finds it running, however fast a loaded machine gets through the loop.
   fresh();
   auto t0 = std::chrono::steady_clock::now();
   ChildRun probe = RunGame("--headless --scene BuyLoop --frames 1 --prefs " + prefs.string(),
