@@ -366,6 +366,36 @@ class Course:
         self.objects.append({"name": name, "position": r3((self.x, self.y, self.z)),
                              "rotation": [0, round(self.yaw, 3), 0], "children": kids})
 
+    def party(self):
+        """A party zone over the road: driving into its trigger switches on the hidden party
+        (neon rings and a "PARTY ZONE" sign, enableobjectontrigger) and switches off the dark
+        "QUIET ZONE" sign that hung there (DisableObjectsOnTrigger)."""
+        w, name = self.width, self.name("party")
+        glow = []
+        for k, side in enumerate((-1, 1, -1, 1)):
+            glow.append(visual("Ring %d" % (k + 1), "@kit/torus?radius=1.1&tube=0.12&segments=20&sides=8",
+                               "@generated/materials/Neon?color=" + BALLOONS[(self.count + k) % 8],
+                               (side * (w / 2 + 1.2), 3.2 + 0.9 * (k // 2), 6 * (k // 2)), (90, 0, 0),
+                               extra=[{"type": "FloatAndPulse", "fields": {
+                                   "floatHeight": 0.25, "floatSpeed": 1.6 + 0.2 * k, "scaleAmount": 0.08,
+                                   "rotationSpeed": [0, 0, 0]}}]))
+        board = "@kit/panel?width=%s&height=1.1&depth=0.2&radius=0.12" % num(w + 1.2)
+        glow.append(visual("Board", board, "@generated/materials/LedPanel?color=FF3FA4", (0, 5.4, 0.05),
+                           extra=[{"type": "UVScroller_C", "fields": {"scrollSpeed": 0.3, "MainoffsetX": 1}}]))
+        glow.append(text_mesh("Sign", "PARTY ZONE", (0, 5.4, -0.2)))
+        kids = [
+            box("Post L", (-w / 2 - 0.4, 2.8, 0), (0.5, 5.6, 0.5), (0, 0, 0), "@generated/materials/Metal"),
+            box("Post R", (w / 2 + 0.4, 2.8, 0), (0.5, 5.6, 0.5), (0, 0, 0), "@generated/materials/Metal"),
+            {"name": "Quiet", "children": [visual("Board", board, "@generated/materials/Metal", (0, 5.4, 0.05)),
+                                           text_mesh("Sign", "QUIET ZONE", (0, 5.4, -0.2))]},
+            {"name": "Party", "active": False, "children": glow},
+            {"name": "Trigger", "position": [0, 2, -4], "components": [
+                {"type": "BoxCollider", "fields": {"size": [w + 2, 4, 2], "isTrigger": True}},
+                {"type": "enableobjectontrigger", "fields": {"objectsToEnable": ["Course/%s/Party" % name]}},
+                {"type": "DisableObjectsOnTrigger", "fields": {"objectsToDisable": ["Course/%s/Quiet" % name]}}]}]
+        self.objects.append({"name": name, "position": r3((self.x, self.y, self.z)),
+                             "rotation": [0, round(self.yaw, 3), 0], "children": kids})
+
     def hammer(self, speed):
         """A hammer swinging across the road from a gantry (ZVK_CrashHammer pushes a jointed
         pendulum along a sine); it knocks a car aside rather than stopping it."""
@@ -689,6 +719,8 @@ def level(d, name, free_ride=False):
             course.ram(args[0] if args else 1.5)
         elif kind == "halfpipe":
             course.halfpipe()
+        elif kind == "party":
+            course.party()
         elif kind == "hammer":
             course.hammer(args[0] if args else 1.4)
         elif kind == "surface":
