@@ -6,7 +6,7 @@ RUN_ARGS ?=
 WERROR ?= OFF
 FUZZ_SECONDS ?= 300
 
-.PHONY: setup run release test bench fuzz screens clean
+.PHONY: setup run release test bench fuzz screens soak clean
 
 setup:
 	@bash scripts/setup.sh
@@ -35,6 +35,13 @@ fuzz: setup
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDJ_FUZZ=ON -DDJ_TESTS=OFF >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target dj_fuzz
 	@bash scripts/run_fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+# An hour of game time on "Free" with full traffic, headless, in a release build with the
+# game tests (not part of `make test`): no NaN, no car lost below the map, memory flat.
+soak: setup
+	@cmake -S . -B build/soak $(GEN) -DCMAKE_BUILD_TYPE=Release -DDJ_TESTS=ON >/dev/null
+	@cmake --build build/soak -j $(JOBS) --target dj_game_tests
+	@./build/soak/tests/game/dj_game_tests --gtest_also_run_disabled_tests --gtest_filter='FreeMap.DISABLED_SoakOneHour'
 
 screens: release
 	@bash scripts/screens.sh build/release $(SHOTS)

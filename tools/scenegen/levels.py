@@ -366,6 +366,29 @@ class Course:
         self.objects.append({"name": name, "position": r3((self.x, self.y, self.z)),
                              "rotation": [0, round(self.yaw, 3), 0], "children": kids})
 
+    def rollerdoor(self):
+        """A roller door across the road that rolls up as the vehicle comes within 30 m and
+        drops again a moment after it has reached the door (Door with its animator,
+        resources/World/RollerDoor: the drop waits 1.5 s, so even the truck is through)."""
+        w, name = self.width, self.name("roller door")
+        panel = {"name": "Panel", "components": [
+            {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}],
+            "children": [box("Slats", (0, 1.7, 0), (w + 0.4, 3.4, 0.25), (0, 0, 0),
+                             "@generated/materials/Metal"),
+                         visual("Stripe", kit_box((w + 0.2, 0.25, 0.3)), "@generated/materials/Neon?color=FFC727",
+                                (0, 0.5, 0)),
+                         text_mesh("Sign", "DOOR OPENS FOR DJs", (0, 2.2, -0.2))]}
+        self.objects.append({"name": name, "position": r3((self.x, self.y, self.z)),
+                             "rotation": [0, round(self.yaw, 3), 0], "children": [
+            box("Post L", (-w / 2 - 0.5, 2.9, 0), (0.6, 5.8, 0.6), (0, 0, 0), "@generated/materials/Plastic?color=8A3FFF"),
+            box("Post R", (w / 2 + 0.5, 2.9, 0), (0.6, 5.8, 0.6), (0, 0, 0), "@generated/materials/Plastic?color=8A3FFF"),
+            visual("Lintel", kit_box((w + 1.6, 0.6, 0.7)), "@generated/materials/Plastic?color=8A3FFF", (0, 5.8, 0)),
+            {"name": "Door", "components": [
+                # The approach zone ends short of the door, so the door's own panel is never in it.
+                {"type": "BoxCollider", "fields": {"size": [w + 4, 4, 29], "center": [0, 2, -15.5], "isTrigger": True}},
+                {"type": "Animator", "fields": {"controller": "@World/RollerDoor"}},
+                {"type": "Door"}], "children": [panel]}]})
+
     def party(self):
         """A party zone over the road: driving into its trigger switches on the hidden party
         (neon rings and a "PARTY ZONE" sign, enableobjectontrigger) and switches off the dark
@@ -719,6 +742,8 @@ def level(d, name, free_ride=False):
             course.ram(args[0] if args else 1.5)
         elif kind == "halfpipe":
             course.halfpipe()
+        elif kind == "rollerdoor":
+            course.rollerdoor()
         elif kind == "party":
             course.party()
         elif kind == "hammer":
