@@ -120,6 +120,8 @@ bool Game::Start() {
   ro.fullscreen = options_.fullscreen;
   ro.backend = options_.headless ? (options_.screenshot ? RenderModule::Backend::Offscreen : RenderModule::Backend::Null)
                                  : RenderModule::Backend::Gl;
+  // A headless run without a picture draws nothing, so it builds no draw lists either.
+  ro.buildWithoutGpu = false;
   modules_->render = RenderModule::Create(ro);
   // A chosen level overrides the renderer's starting default, before the first frame.
   if (options_.quality) QualitySettings::SetQualityLevel(*options_.quality);

@@ -26,8 +26,11 @@
 namespace dj {
 namespace {
 
+// The walk runs the game at 20 frames a second: every fade, timer and load goes by game
+// time, and a third of the frames costs a third of the drawing and UI work.
+constexpr int kFps = 20;
 // Long enough for a fade, the loading panel's two seconds and the switch.
-constexpr int kSettleFrames = 60 * 4;
+constexpr int kSettleFrames = kFps * 4;
 
 struct Snapshot {
   std::string scene;
@@ -89,10 +92,11 @@ class SceneGraph : public ::testing::TestWithParam<std::string> {
     opts.headless = true;
     opts.scene = GetParam();
     opts.prefs = prefsPath();
+    opts.fps = kFps;
     auto game = std::make_unique<Game>(opts);
     if (!game->Start()) return game;
     Time::SetTimeScale(1);  // a pause of an earlier run outlives its game (it is global)
-    for (int i = 0; i < 90; ++i) game->Frame();  // past the start-up fades (music, star pops)
+    for (int i = 0; i < kFps * 3 / 2; ++i) game->Frame();  // past the start-up fades (music, star pops)
     for (const std::string& path : presses) {
       Scene& scene = Engine::Get().activeScene();
       SceneObject* o = scene.FindByPath(path);

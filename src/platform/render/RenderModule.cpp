@@ -73,6 +73,7 @@ std::unique_ptr<RenderModule> RenderModule::Create(const Options& o) {
   m->width_ = std::max(1, o.width);
   m->height_ = std::max(1, o.height);
   m->backendKind_ = Backend::Null;
+  m->buildWithoutGpu_ = o.buildWithoutGpu;
   if (o.backend != Backend::Null) {
     Window::Settings ws;
     ws.width = m->width_;
@@ -137,11 +138,26 @@ void RenderModule::BeginFrame(Engine& engine) {
 
 void RenderModule::Render(Engine& engine) { RenderFrame(engine); }
 
+void RenderModule::DrawOverlays() {
+  SceneState* state = sceneState_.get();
+  LensFlare::DrawAll(*canvas_, Time::unscaledDeltaTime());
+  StableSortReusing(overlays_, state->overlayScratch, [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+  // A drawer may add or remove drawers: walk a list of ids and look each one up.
+  std::vector<int>& ids = state->overlayIds;
+  ids.clear();
+  for (const Overlay& o : overlays_) ids.push_back(o.id);
+  for (int id : ids) {
+    auto it = std::find_if(overlays_.begin(), overlays_.end(), [&](const Overlay& o) { return o.id == id; });
+    if (it != overlays_.end()) it->draw(*canvas_);
+  }
+}
+
 void RenderModule::RenderFrame(Engine& engine) {
   SceneState* state = sceneState_.get();
   const int64_t frameIndex = ++stats_.frames;
   stats_.cameras = 0;
   const bool gpu = gpu_ != nullptr;
+  const bool build = gpu || buildWithoutGpu_;
   if (window_) {
     window_->DrawableSize(width_, height_);
     Screen::SetSize(width_, height_);
@@ -170,7 +186,7 @@ void RenderModule::RenderFrame(Engine& engine) {
     for (auto& h : hooks)
       if (Component* c = h.get(); c && c->isActiveAndEnabled()) c->OnPreRender(*cam);
     if (!ref) continue;
-    state->scene.Build(*cam, state->frame, gpu, frameIndex);
+    if (build) state->scene.Build(*cam, state->frame, gpu, frameIndex);
     if (gpu) {
       gpu_->DrawCamera(state->frame);
       if (RenderTexture* rt = cam->targetTexture.get()) ++rt->renderCount_;
@@ -184,16 +200,7 @@ void RenderModule::RenderFrame(Engine& engine) {
 
   // Overlays: lens flares first, then the drawers in order.
   canvas_->Begin(width_, height_);
-  LensFlare::DrawAll(*canvas_, Time::unscaledDeltaTime());
-  StableSortReusing(overlays_, state->overlayScratch, [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
-  // A drawer may add or remove drawers: walk a list of ids and look each one up.
-  std::vector<int>& ids = state->overlayIds;
-  ids.clear();
-  for (const Overlay& o : overlays_) ids.push_back(o.id);
-  for (int id : ids) {
-    auto it = std::find_if(overlays_.begin(), overlays_.end(), [&](const Overlay& o) { return o.id == id; });
-    if (it != overlays_.end()) it->draw(*canvas_);
-  }
+  if (build) DrawOverlays();
   stats_.overlayQuads = static_cast<int>(canvas_->vertices().size() / 4);
   if (gpu) {
     gpu_->DrawOverlay(*canvas_);

@@ -40,6 +40,10 @@ class RenderModule : public EngineModule {
     /// On a software rasteriser (llvmpipe...) start at
     /// QualitySettings::kSoftwareRendererDefault unless a level was already chosen.
     bool softwareQualityDefault = true;
+    /// With nothing to draw on (the Null backend), still build each frame's draw lists (the
+    /// cameras' scene lists and the overlays: what tests of drawing read). A headless game
+    /// that draws nothing turns this off; cameras' render callbacks run either way.
+    bool buildWithoutGpu = true;
   };
 
   /// Creates the module and its window/context. A GL backend that cannot start logs one
@@ -119,6 +123,8 @@ class RenderModule : public EngineModule {
   void PaceFrame(Engine& engine);
 
   Backend backendKind_ = Backend::Null;
+  bool buildWithoutGpu_ = true;
+  void DrawOverlays();  // lens flares, then the overlay drawers in order
   int width_ = 0, height_ = 0;
   std::unique_ptr<Window> window_;
   std::unique_ptr<RenderBackend> gpu_;
