@@ -165,7 +165,10 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     item.mesh = mesh;
     item.model = model;
     item.viewDepth = Vector3::Dot(wb.center - f.position, camFwd);
+    item.farDepth = item.viewDepth + wb.extents.magnitude();
     item.receiveShadows = r->receiveShadows;
+    item.hasBounds = r->hasBounds();
+    item.bounds = wb;
     item.castShadows = r->castShadows;
     // Nearest, brightest lights first.
     scored.clear();
@@ -225,10 +228,13 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     }
   }
   if (buildGeometry) AddHalos(cam, f, planes);
+  // Opaque surfaces front to back by where they end along the view, so a ground that
+  // reaches far beyond everything else (its centre may well be nearer than the road on it)
+  // comes last and the depth test rejects the pixels others already covered.
   StableSortReusing(f.opaque, sortScratch_, [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueueOffset != b.material->renderQueueOffset)
       return a.material->renderQueueOffset < b.material->renderQueueOffset;
-    return a.viewDepth < b.viewDepth;
+    return a.farDepth < b.farDepth;
   });
   StableSortReusing(f.transparent, sortScratch_, [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueueOffset != b.material->renderQueueOffset)
@@ -253,6 +259,21 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     f.softShadows = sun->shadows == Light::Shadows::Soft && q.softShadowFilter;
     f.wideShadowFilter = f.softShadows && q.wideShadowFilter;
     f.shadowResolution = q.shadowResolution;
+    // A surface wholly beside the map reads its lit border: it takes the program without
+    // the shadow lookup (a filter's reach of two texels kept as margin; beyond the far end
+    // the border would compare as shadowed, so only the sides count).
+    const float margin = 1 + 4.0f / std::max(1, q.shadowResolution);
+    for (DrawItem& it : f.opaque) {
+      if (!it.receiveShadows || !it.hasBounds) continue;
+      int left = 0, right = 0, below = 0, above = 0, beyond = 0;
+      for (int c = 0; c < 8; ++c) {
+        const Vector3 e = it.bounds.extents;
+        const Vector3 corner = it.bounds.center + Vector3(c & 1 ? e.x : -e.x, c & 2 ? e.y : -e.y, c & 4 ? e.z : -e.z);
+        const Vector3 p = f.shadowViewProjection.MultiplyPoint3x4(corner);
+        left += p.x < -margin, right += p.x > margin, below += p.y < -margin, above += p.y > margin, beyond += p.z > 1;
+      }
+      if (beyond == 0 && (left == 8 || right == 8 || below == 8 || above == 8)) it.receiveShadows = false;
+    }
     for (Renderer* r : Renderer::all()) {
       if (!r->isActiveAndEnabled() || !r->castShadows || r->usesScratchGeometry() || !r->hasBounds()) continue;
       Bounds b = r->bounds();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math/Bounds.h"
 #include "platform/core/math/Color.h"
 #include "platform/core/math/Matrix4x4.h"
 #include "platform/core/math/Rect.h"
@@ -44,13 +45,16 @@ struct DrawItem {
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;
   Matrix4x4 model;
-  float viewDepth = 0;     ///< for sorting
+  float viewDepth = 0;     ///< depth of the bounds' centre along the view (blended: back to front)
+  float farDepth = 0;      ///< and of their far side (opaque: front to back by where they end)
   int lights[8] = {};      ///< indices into CameraFrame::lights, brightest first
   bool perPixel[8] = {};   ///< shade that light per pixel (else per vertex)
   int lightCount = 0;
   int pixelLightCount = 0; ///< lights[0, pixelLightCount) are the per-pixel ones
-  bool receiveShadows = true;
+  bool receiveShadows = true;   ///< and it lies where the sun's shadow map reaches
   bool castShadows = true;
+  bool hasBounds = false;
+  Bounds bounds;             ///< world bounds when hasBounds
   int indexStart = 0;      ///< the sub-mesh drawn: a range of the mesh's triangle indices
   int indexCount = -1;     ///< -1: the whole mesh
 };

@@ -74,7 +74,7 @@ struct Program {
         fogParams = -1, cameraPos = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
         size = -1, tex = -1, spec = -1, specExp = -1, specExpV = -1, detailST = -1, detailTex = -1, bumpMap = -1,
         skyZenith = -1, exposure = -1, bloomOut = -1, radius = -1, horizonGlow = -1, sunDir = -1, sunColor = -1,
-        texel = -1, dir = -1, bloom = -1, bloomStrength = -1, alpha = -1, fogMode = -1;
+        texel = -1, dir = -1, bloom = -1, bloomStrength = -1, alpha = -1, fogMode = -1, fogRay = -1, viewZ = -1;
   void Resolve() {
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
     model = u("uModel"), viewProj = u("uViewProj"), normalMat = u("uNormalMat"), mainTexST = u("uMainTexST");
@@ -90,6 +90,7 @@ struct Program {
     bloomOut = u("uBloomOut"), radius = u("uRadius"), horizonGlow = u("uHorizonGlow"), sunDir = u("uSunDir");
     sunColor = u("uSunColor"), texel = u("uTexel"), dir = u("uDir"), bloom = u("uBloom");
     bloomStrength = u("uBloomStrength"), alpha = u("uAlpha"), fogMode = u("uFogMode");
+    fogRay = u("uFogRay"), viewZ = u("uViewZ");
   }
 };
 
@@ -134,9 +135,11 @@ struct LitKey {
   bool normalMap = false, detail = false, specular = false;
   int fog = 0;          ///< 0 off, 1 linear, 2 exponential, 3 exponential squared
   bool metal = false;   ///< metallic > 0: the highlight takes the base colour
+  bool coat = false;    ///< clear coat > 0: the second highlight and its sky reflection
   uint32_t Packed() const {
     return static_cast<uint32_t>(pixelLights) | (textured ? 16u : 0u) | (static_cast<uint32_t>(shadow) << 5) |
-           (normalMap ? 128u : 0u) | (detail ? 256u : 0u) | (specular ? 512u : 0u) | (static_cast<uint32_t>(fog) << 10) | (metal ? 4096u : 0u);
+           (normalMap ? 128u : 0u) | (detail ? 256u : 0u) | (specular ? 512u : 0u) | (static_cast<uint32_t>(fog) << 10) |
+           (metal ? 4096u : 0u) | (coat ? 8192u : 0u);
   }
 };
 
@@ -148,7 +151,8 @@ std::string WithDefines(const char* src, const LitKey& k) {
                         (k.textured ? "1" : "0") + "\n#define DJ_SHADOW " + std::to_string(k.shadow) +
                         "\n#define DJ_NORMALMAP " + (k.normalMap ? "1" : "0") + "\n#define DJ_DETAIL " +
                         (k.detail ? "1" : "0") + "\n#define DJ_SPECULAR " + (k.specular ? "1" : "0") + "\n#define DJ_FOG " +
-                        std::to_string(k.fog) + "\n#define DJ_METAL " + (k.metal ? "1" : "0") + "\n");
+                        std::to_string(k.fog) + "\n#define DJ_METAL " + (k.metal ? "1" : "0") + "\n#define DJ_COAT " +
+                        (k.coat ? "1" : "0") + "\n");
   return s;
 }
 
@@ -168,6 +172,9 @@ void SpecularExponents(float gloss, float out[4], float outVertex[4]) {
   out[0] = e, out[1] = (e + 8) / 25.0f, out[2] = c, out[3] = (c + 8) / 25.0f;
   outVertex[0] = ev, outVertex[1] = (ev + 8) / 25.0f, outVertex[2] = cv, outVertex[3] = (cv + 8) / 25.0f;
 }
+
+/// Opaque triangles a software rasteriser gets between flushes (see DrawItems).
+constexpr int kFlushTriangles = 12000;
 
 class GlBackend final : public RenderBackend {
  public:
@@ -242,6 +249,8 @@ class GlBackend final : public RenderBackend {
   bool postBloom_ = false, postAa_ = false, postDone_ = true;
   bool frameHasGlow_ = false;  // an emissive surface wrote the bloom mask this frame
   bool software_ = false;  // llvmpipe and friends: see BeginFrame
+  int unflushedTriangles_ = 0;  // software rasterisers: opaque triangles queued since the last flush
+  float fogRay_[4] = {};  // window position to view-ray slopes of the camera drawn (see DJ_GLSL_FOG)
   int width_ = 0, height_ = 0;
   float scale_ = 1;
   std::unordered_map<uint32_t, GpuMesh> meshes_;      // by object slot
@@ -806,6 +815,11 @@ void GlBackend::ShadowPass(const CameraFrame& f) {
     ++drawCalls_;
   }
   glCullFace(GL_BACK);
+  // The rasteriser's threads draw the map while this thread sets up the frame.
+  if (software_) {
+    glFlush();
+    unflushedTriangles_ = 0;
+  }
 }
 
 void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& items, bool transparent,
@@ -825,6 +839,8 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
     if (p.fogParams >= 0) glUniform4fv(p.fogParams, 1, fogParams);
+    if (p.fogRay >= 0) glUniform4fv(p.fogRay, 1, fogRay_);
+    if (p.viewZ >= 0) glUniform4f(p.viewZ, f.view(2, 0), f.view(2, 1), f.view(2, 2), f.view(2, 3));
     SetColor(p.fogColor, fogColor);
     if (p.cameraPos >= 0) glUniform3f(p.cameraPos, f.position.x, f.position.y, f.position.z);
     if (p.bloomOut >= 0) glUniform1f(p.bloomOut, bloomOut);
@@ -882,6 +898,7 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
       key.specular = gloss > 0 || metal > 0 || coat > 0;
       key.fog = fog;
       key.metal = metal > 0;
+      key.coat = coat > 0;
       pp = &Lit(key);
     } else {
       pp = &Unlit(tex != nullptr, fog);
@@ -968,6 +985,13 @@ void GlBackend::DrawItems(const CameraFrame& f, const std::vector<DrawItem>& ite
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<size_t>(first) * 4));
     ++drawCalls_;
     triangles_ += count / 3;
+    // A software rasteriser bins every triangle on this thread and only starts its own
+    // threads at a flush: handing the frame over in slices lets them draw one slice while
+    // this thread sets up the next (llvmpipe, 2 threads: ~4 ms less a frame of ~48k triangles).
+    if (software_ && !transparent && (unflushedTriangles_ += count / 3) >= kFlushTriangles) {
+      glFlush();
+      unflushedTriangles_ = 0;
+    }
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -997,6 +1021,22 @@ void GlBackend::DrawCamera(const CameraFrame& f) {
   int vh = std::max(1, static_cast<int>(std::lround(f.viewport.height * s)));
   glViewport(vx, vy, vw, vh);
   glScissor(vx, vy, vw, vh);
+  {
+    // x/z = (ndc.x · P32 − P02) / P00 with ndc.x = (window x − vx) · 2 / vw − 1 (likewise y);
+    // an orthographic camera (P32 = 0) takes the depth as the distance.
+    const Matrix4x4& P = f.projection;
+    const float k = P(3, 2);
+    auto axis = [&](float p0, float p2, int o, int size, float& scale, float& offset) {
+      if (k == 0 || p0 == 0) {
+        scale = offset = 0;
+        return;
+      }
+      scale = 2.0f * k / (static_cast<float>(size) * p0);
+      offset = (-2.0f * static_cast<float>(o) / static_cast<float>(size) - 1.0f) * k / p0 - p2 / p0;
+    };
+    axis(P(0, 0), P(0, 2), vx, vw, fogRay_[0], fogRay_[2]);
+    axis(P(1, 1), P(1, 2), vy, vh, fogRay_[1], fogRay_[3]);
+  }
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   const Matrix4x4 viewProj = f.projection * f.view;

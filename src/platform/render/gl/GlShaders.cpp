@@ -37,9 +37,11 @@ namespace dj::gl {
   "  vec3 c = uLightColor[i].rgb * (max(dot(N, L), 0.0) * att);\n"                            \
   "  diff += c;\n"                                                                            \
   "#if DJ_SPECULAR\n"                                                                         \
-  "  float nh = max(dot(N, normalize(L + V)), 0.0);\n"                                        \
-  "  spec += c * (pow(nh, e.x) * e.y);\n"                                                     \
-  "  coat += c * (pow(nh, e.z) * e.w);\n"                                                     \
+  "  float lnh = log2(max(dot(N, normalize(L + V)), 1e-6));\n"  /* one log2 for both lobes */ \
+  "  spec += c * (exp2(lnh * e.x) * e.y);\n"                                                  \
+  "#if DJ_COAT\n"                                                                             \
+  "  coat += c * (exp2(lnh * e.z) * e.w);\n"                                                  \
+  "#endif\n"                                                                                  \
   "#endif\n"                                                                                  \
   "}\n"
 
@@ -48,16 +50,18 @@ namespace dj::gl {
 // squared). The exponential curves use 1/(1 + x + x²/2) for exp(-x): within 0.1 of it
 // everywhere, and a reciprocal costs a software rasteriser a fraction of an exp.
 // uFogParams = density, density², linear start, 1/(end - start).
+// FogFactorZ gives the same from the view depth of the pixel alone: its view ray's
+// slopes (x/z, y/z) are linear in the window position (uFogRay: scale xy, offset zw), so
+// distance² = z² (1 + slope²) is exact and the depth is one interpolated float.
 #define DJ_GLSL_FOG                                                            \
   "uniform vec4 uFogColor;\n"                                                  \
   "uniform vec4 uFogParams;\n"                                                 \
+  "uniform vec4 uFogRay;\n"                                                    \
   "uniform vec3 uCameraPos;\n"                                                 \
-  "float FogFactor(vec3 P) {\n"                                                \
+  "float FogFactorD2(float d2) {\n"                                            \
   "#if DJ_FOG == 0\n"                                                          \
   "  return 1.0;\n"                                                            \
   "#else\n"                                                                    \
-  "  vec3 v = P - uCameraPos;\n"                                               \
-  "  float d2 = dot(v, v);\n"                                                  \
   "#if DJ_FOG == 1\n"                                                          \
   "  return clamp(1.0 - (sqrt(d2) - uFogParams.z) * uFogParams.w, 0.0, 1.0);\n"\
   "#else\n"                                                                    \
@@ -69,6 +73,14 @@ namespace dj::gl {
   "  return 1.0 / (1.0 + x + 0.5 * x * x);\n"                                  \
   "#endif\n"                                                                   \
   "#endif\n"                                                                   \
+  "}\n"                                                                        \
+  "float FogFactor(vec3 P) {\n"                                                \
+  "  vec3 v = P - uCameraPos;\n"                                               \
+  "  return FogFactorD2(dot(v, v));\n"                                         \
+  "}\n"                                                                        \
+  "float FogFactorZ(float z) {\n"                                              \
+  "  vec2 r = gl_FragCoord.xy * uFogRay.xy + uFogRay.zw;\n"                    \
+  "  return FogFactorD2(z * z * (1.0 + dot(r, r)));\n"                         \
   "}\n"
 
 // What shiny surfaces reflect: the sky gradient, darker below the horizon.
@@ -87,6 +99,10 @@ namespace dj::gl {
   "  return sqrt(min(c, 0.6) + t / (1.0 + t * 2.5));\n"                        \
   "}\n"
 
+// Per-vertex lighting of a dielectric (DJ_FOLD): the vertex colour, ambient and lights
+// arrive as one product, so the pixel reads fewer interpolated values.
+#define DJ_GLSL_FOLD "#define DJ_FOLD (DJ_PIXEL_LIGHTS == 0 && !DJ_METAL)\n"
+
 const char* const kLitVertex =
     "#version 330 core\n"
     "layout(location = 0) in vec3 aPos;\n"
@@ -102,14 +118,18 @@ const char* const kLitVertex =
     "uniform vec4 uSpecExpV;\n"  // per-vertex lobes: broader (a vertex cannot hold a sharp highlight)
     "uniform vec4 uSpec;\n"      // glossiness, metallic, clear coat, bump scale
     "uniform vec3 uCameraPos;\n"
+    "uniform vec4 uAmbient;\n"
+    "uniform vec4 uViewZ;\n"    // the view matrix's depth row
     DJ_GLSL_LIGHT_COMMON
     DJ_GLSL_ENV
+    DJ_GLSL_FOLD
     "out vec3 vWorldPos;\n"
     "out vec3 vNormal;\n"
     "out vec4 vColor;\n"
     "out vec2 vUv;\n"
     "out vec2 vUv2;\n"
-    "out vec3 vVertexLight;\n"
+    "out float vViewZ;\n"
+    "out vec4 vVertexLight;\n"  // rgb light (with DJ_FOLD: ambient and vertex colour in, a its alpha)
     "out vec3 vVertexSpec;\n"
     "out vec3 vVertexCoat;\n"
     "out float vFresnel;\n"
@@ -124,7 +144,12 @@ const char* const kLitVertex =
     "  vec3 V = normalize(uCameraPos - wp.xyz);\n"
     "  vec3 diff = vec3(0.0), spec = vec3(0.0), coat = vec3(0.0);\n"
     "  for (int i = DJ_PIXEL_LIGHTS; i < uLightCount; ++i) AddLight(i, wp.xyz, vNormal, V, uSpecExpV, 1.0, diff, spec, coat);\n"
-    "  vVertexLight = diff;\n"
+    "  vViewZ = dot(uViewZ, wp);\n"
+    "#if DJ_FOLD\n"
+    "  vVertexLight = vec4(vColor.rgb * (uAmbient.rgb + diff), vColor.a);\n"
+    "#else\n"
+    "  vVertexLight = vec4(diff, 1.0);\n"
+    "#endif\n"
     "  vVertexSpec = spec;\n"
     "  vVertexCoat = coat;\n"
     "  vFresnel = 0.0;\n"
@@ -134,7 +159,11 @@ const char* const kLitVertex =
     "  f = f * f * f * f * f;\n"
     "  vec3 env = Env(reflect(-V, vNormal));\n"
     "  vVertexSpec = spec + env * (uSpec.x * uSpec.x);\n"
+    "#if DJ_COAT\n"
     "  vVertexCoat = uSpec.z * (0.04 + 0.96 * f) * (coat + env);\n"
+    "#else\n"
+    "  vVertexCoat = vec3(0.0);\n"
+    "#endif\n"
     "  vFresnel = f * uSpec.x;\n"
     "#if !DJ_METAL\n"  // a dielectric's highlight is not tinted: the vertex adds it all
     "  vVertexCoat += vVertexSpec * (0.04 + 0.96 * vFresnel);\n"
@@ -151,7 +180,8 @@ const char* const kLitFragment =
     "in vec4 vColor;\n"
     "in vec2 vUv;\n"
     "in vec2 vUv2;\n"
-    "in vec3 vVertexLight;\n"
+    "in float vViewZ;\n"
+    "in vec4 vVertexLight;\n"
     "in vec3 vVertexSpec;\n"
     "in vec3 vVertexCoat;\n"
     "in float vFresnel;\n"
@@ -162,6 +192,7 @@ const char* const kLitFragment =
     "uniform vec4 uSpec;\n"       // glossiness, metallic, clear coat, bump scale
     "uniform vec4 uSpecExp;\n"
     DJ_GLSL_ENV
+    DJ_GLSL_FOLD
     "uniform float uExposure;\n"
     "uniform float uBloomOut;\n"  // 1: alpha carries the bloom mask instead of coverage
     "uniform sampler2D uMainTex;\n"
@@ -214,7 +245,11 @@ const char* const kLitFragment =
     "}\n"
     "#endif\n"
     "void main() {\n"
+    "#if DJ_FOLD\n"
+    "  vec4 base = uColor * vec4(1.0, 1.0, 1.0, vVertexLight.a);\n"
+    "#else\n"
     "  vec4 base = uColor * vColor;\n"
+    "#endif\n"
     "#if DJ_TEXTURED\n"
     "  vec4 t = texture(uMainTex, vUv);\n"
     "  base *= vec4(t.rgb * t.rgb, t.a);\n"
@@ -224,7 +259,11 @@ const char* const kLitFragment =
     "  base.rgb *= dt * dt;\n"
     "#endif\n"
     "#if DJ_PIXEL_LIGHTS == 0\n"
-    "  vec3 diff = uAmbient.rgb + vVertexLight;\n"
+    "#if DJ_FOLD\n"
+    "  vec3 diff = vVertexLight.rgb;\n"
+    "#else\n"
+    "  vec3 diff = uAmbient.rgb + vVertexLight.rgb;\n"
+    "#endif\n"
     "#if DJ_SPECULAR && DJ_METAL\n"
     "  vec3 F = mix(vec3(0.04), base.rgb, uSpec.y) * (1.0 - vFresnel) + vFresnel;\n"
     "  vec3 c = base.rgb * (1.0 - uSpec.y) * diff + F * vVertexSpec + vVertexCoat;\n"
@@ -239,7 +278,7 @@ const char* const kLitFragment =
     "  N = Perturb(N);\n"
     "#endif\n"
     "  vec3 V = normalize(uCameraPos - vWorldPos);\n"
-    "  vec3 diff = uAmbient.rgb + vVertexLight, spec = vVertexSpec, coat = vVertexCoat;\n"
+    "  vec3 diff = uAmbient.rgb + vVertexLight.rgb, spec = vVertexSpec, coat = vVertexCoat;\n"
     "  float sun = Shadow();\n"
     "  for (int i = 0; i < DJ_PIXEL_LIGHTS; ++i) AddLight(i, vWorldPos, N, V, uSpecExp, i == uShadowSlot ? sun : 1.0, diff, spec, coat);\n"
     "#if DJ_SPECULAR\n"
@@ -248,14 +287,21 @@ const char* const kLitFragment =
     "  vec3 env = Env(reflect(-V, N));\n"
     "  vec3 F0 = mix(vec3(0.04), base.rgb, uSpec.y);\n"
     "  vec3 F = F0 + (1.0 - F0) * (f * uSpec.x);\n"
-    "  vec3 c = base.rgb * (1.0 - uSpec.y) * diff + F * (spec + env * (uSpec.x * uSpec.x))\n"
-    "         + uSpec.z * (0.04 + 0.96 * f) * (coat + env);\n"
+    "  vec3 c = base.rgb * (1.0 - uSpec.y) * diff + F * (spec + env * (uSpec.x * uSpec.x));\n"
+    "#if DJ_COAT\n"
+    "  c += uSpec.z * (0.04 + 0.96 * f) * (coat + env);\n"
+    "#endif\n"
     "#else\n"
     "  vec3 c = base.rgb * diff;\n"
     "#endif\n"
     "#endif\n"
     "  c = c * uExposure + uEmission.rgb;\n"
-    "  fragColor = vec4(ToScreen(mix(uFogColor.rgb, c, FogFactor(vWorldPos))), mix(base.a, uEmission.a, uBloomOut));\n"
+    "#if DJ_PIXEL_LIGHTS == 0\n"
+    "  float fog = FogFactorZ(vViewZ);\n"
+    "#else\n"
+    "  float fog = FogFactor(vWorldPos);\n"
+    "#endif\n"
+    "  fragColor = vec4(ToScreen(mix(uFogColor.rgb, c, fog)), mix(base.a, uEmission.a, uBloomOut));\n"
     "}\n";
 
 const char* const kUnlitVertex =
