@@ -36,8 +36,7 @@ if(DJ_FUZZ)
   # -fsanitize=function is left out: clang 14 cannot emit its check data for coroutines
   # compiled with debug information ("Cannot represent a difference across sections").
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
-                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-                      $<$<COMPILE_LANGUAGE:CXX>:-include${PROJECT_SOURCE_DIR}/fuzz/compat/RefCompare.h>)
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize=function)
 endif()
 

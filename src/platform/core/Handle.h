@@ -65,6 +65,10 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
+  /// The exact match for a plain T*: otherwise the const T* overload and the built-in
+  /// pointer comparison through the conversion to T* are equally good to some compilers.
+  template <class U = T, class = std::enable_if_t<!std::is_const_v<U>>>
+  bool operator==(U* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
   /// True when a target was assigned but has since been destroyed.
   bool isStale() const { return generation_ != 0 && get() == nullptr; }
