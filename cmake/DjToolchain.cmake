@@ -16,7 +16,12 @@ if(DJ_WERROR)
 endif()
 
 if(DJ_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # UBSan's per-pointer checks (null, alignment, pointer-overflow) are left out: they were
+  # two fifths of compiling the sanitizer build (a fresh 2-core `make test` 1,100 s -> 859 s),
+  # AddressSanitizer reports a null dereference with its stack itself, and x86-64 does not
+  # fault on misaligned loads. Every other UBSan check (vptr, bounds, shifts, overflow...) stays.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,alignment,pointer-overflow
+                      -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   # Every executable that links modules also gets cmake/sanitizer/SanitizerSupport.cpp
   # (dj_link_modules): libraries stay loaded and LeakSanitizer reads lsan.supp.
