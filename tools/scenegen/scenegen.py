@@ -12,12 +12,13 @@ with its scaler, the flow object (UIControls, PanelSceneLoader, FadeScreen), the
 the fade image and a back button. Generated files say at their top which description made them
 (the first object's name), so a hand edit is easy to spot and the staleness test catches it.
 """
-import argparse
 import json
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+import generated  # noqa: E402
 import menus  # noqa: E402
 import levels  # noqa: E402
 
@@ -66,26 +67,7 @@ def build_all():
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--check", action="store_true")
-    ap.add_argument("--out", default=str(ROOT))
-    a = ap.parse_args()
-    out = pathlib.Path(a.out)
-    stale = []
-    for rel, content in build_all().items():
-        path = out / rel
-        if a.check:
-            if not path.exists() or path.read_text() != content:
-                stale.append(rel)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        if not path.exists() or path.read_text() != content:
-            path.write_text(content)
-            print("scenegen: wrote", rel)
-    if stale:
-        print("scenegen: out of date (run python3 tools/scenegen/scenegen.py):", *stale, sep="\n  ")
-        return 1
-    return 0
+    return generated.run("scenegen", "python3 tools/scenegen/scenegen.py", build_all, ROOT)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,6 @@ The components every vehicle shares (sound slots, wheel friction, lamps, exhaust
 rigs) are taken from the sample car's template, assets/templates/Vehicles/SampleCar.json,
 and only moved and resized here: one place for them.
 """
-import argparse
 import copy
 import json
 import pathlib
@@ -26,6 +25,8 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
+sys.path.insert(0, str(HERE.parent))
+import generated  # noqa: E402
 import customizer  # noqa: E402
 
 ROOT = HERE.parents[1]
@@ -538,26 +539,7 @@ def build_all():
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--check", action="store_true")
-    ap.add_argument("--out", default=str(ROOT))
-    a = ap.parse_args()
-    out = pathlib.Path(a.out)
-    stale = []
-    for rel, content in build_all().items():
-        path = out / rel
-        if a.check:
-            if not path.exists() or path.read_text() != content:
-                stale.append(rel)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        if not path.exists() or path.read_text() != content:
-            path.write_text(content)
-            print("vehiclegen: wrote", rel)
-    if stale:
-        print("vehiclegen: out of date (run python3 tools/vehiclegen/vehiclegen.py):", *stale, sep="\n  ")
-        return 1
-    return 0
+    return generated.run("vehiclegen", "python3 tools/vehiclegen/vehiclegen.py", build_all, ROOT)
 
 
 if __name__ == "__main__":
