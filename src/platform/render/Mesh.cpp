@@ -1,9 +1,11 @@
 // Mesh: geometry arrays, normals, tangents and bounds.
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Reflect.h"
+#include "platform/render/MeshLod.h"
 
 namespace dj {
 
@@ -19,6 +21,42 @@ Mesh::Mesh(const Mesh& o)
     : vertices(o.vertices), normals(o.normals), tangents(o.tangents), colors(o.colors), uv(o.uv),
       triangles(o.triangles), subMeshes(o.subMeshes), isReadable(o.isReadable), dynamic(o.dynamic), bounds_(o.bounds_) {
   SetName(o.name() + " Instance");
+}
+
+struct Mesh::LodCache {
+  uint32_t version = 0;
+  bool changing = false;  ///< changed after its levels were built: drawn as it is from then on
+  bool built[3] = {};
+  std::unique_ptr<Mesh> level[3];
+};
+
+Mesh::Mesh() = default;
+Mesh::~Mesh() = default;
+
+const Mesh& Mesh::Lod(int level, bool build, bool* wanted) const {
+  if (level <= 0 || dynamic || triangleCount() < MeshLod::kMinTriangles) return *this;
+  level = std::min(level, 2);
+  if (!lods_) lods_ = std::make_unique<LodCache>();
+  if (lods_->changing) return *this;
+  if (lods_->version != version_) {
+    // A mesh edited while in use (a dent, a rebuilt decal) would rebuild its levels at every
+    // edit: such a mesh keeps its full detail instead.
+    const bool wasBuilt = lods_->built[1] || lods_->built[2];
+    *lods_ = LodCache{version_};
+    lods_->changing = wasBuilt;
+    if (wasBuilt) return *this;
+  }
+  if (!lods_->built[level]) {
+    if (!build) {
+      if (wanted) *wanted = true;
+      return level == 2 ? Lod(1, false, wanted) : *this;
+    }
+    lods_->built[level] = true;
+    lods_->level[level] = MeshLod::Simplify(*this, MeshLod::kCellsAcross[level]);
+  }
+  if (lods_->level[level]) return *lods_->level[level];
+  // A level that gains nothing falls back to the finer one.
+  return level == 2 ? Lod(1, build, wanted) : *this;
 }
 
 void Mesh::Clear() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -23,9 +24,10 @@ struct SubMesh {
 class Mesh : public Asset {
   DJ_TYPE(Mesh, Asset)
  public:
-  Mesh() = default;
+  Mesh();
   /// A copy of another mesh's data (the instance copy of MeshFilter::mesh()).
   Mesh(const Mesh& other);
+  ~Mesh() override;
 
   // Data. Per-vertex arrays are optional except vertices; a present array must match
   // the vertex count (a mismatched one is ignored at draw time, with one warning).
@@ -73,9 +75,18 @@ class Mesh : public Asset {
   /// Number of parts: subMeshes.size(), or 1 for an unsplit mesh with triangles (0 if empty).
   int partCount() const;
 
+  /// A coarser stand-in for drawing far away (MeshLod): `level` 1 or 2; this mesh itself at
+  /// level 0, below MeshLod::kMinTriangles, or when clustering would gain little. Built on
+  /// first use (not a per-frame cost) and again after the mesh changed; copies start without.
+  /// With `build` false a level not built yet is not built now: the next finer one that is
+  /// (or this mesh) stands in, and `*wanted` (if given) is set when a build was skipped.
+  const Mesh& Lod(int level, bool build = true, bool* wanted = nullptr) const;
+
  private:
+  struct LodCache;
   Bounds bounds_{};
   uint32_t version_ = 1;
+  mutable std::unique_ptr<LodCache> lods_;
 };
 
 }  // namespace dj

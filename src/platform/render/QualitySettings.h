@@ -28,6 +28,8 @@ class QualitySettings {
     bool detailTextures = false; ///< `_DetailTex`
     bool bloom = false;          ///< emissive surfaces and the sun bleed light (post pass)
     bool antiAliasing = false;   ///< FXAA over the 3D frame
+    float lodDistance = 1;       ///< scales the distances at which meshes switch to coarser levels
+    float cullSize = 0;          ///< things smaller on screen (fraction of its height) are not drawn
   };
 
   /// "Very Low", "Low", "Medium", "High", "Very High", "Ultra".

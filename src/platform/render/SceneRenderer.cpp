@@ -19,6 +19,8 @@
 namespace dj {
 
 namespace {
+// Coarse mesh levels built per camera frame at most (a car body takes ~1 ms).
+constexpr int kLodBuildsPerFrame = 2;
 struct Plane {
   float a, b, c, d;
 };
@@ -138,12 +140,34 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
   const Vector3 camFwd = cam.transform().forward();
 
   std::vector<Scored>& scored = scored_;
+  // How much of the view's height a bounding sphere spans: radius · P11 / distance (radius ·
+  // P11 for an orthographic view). Far meshes take a coarser stand-in; specks are skipped.
+  const bool perspective = f.projection(3, 2) != 0;
+  const float heightScale = std::fabs(f.projection(1, 1));
+  auto screenSize = [&](const Bounds& b) {
+    const float r = b.extents.magnitude();
+    if (!perspective) return r * heightScale;
+    return r * heightScale / std::max(Vector3::Distance(b.center, f.position), 1e-3f);
+  };
+  const float lod1 = 0.25f / std::max(q.lodDistance, 0.01f), lod2 = 0.08f / std::max(q.lodDistance, 0.01f);
+  // Coarse levels are built on first need, a few a frame, so a scene's first frame stays
+  // quick; until built the finer mesh stands in.
+  int lodBuilds = kLodBuildsPerFrame;
+  auto lodOf = [&](const Mesh* mesh, const Bounds& b) {
+    const float size = screenSize(b);
+    const int level = size < lod2 ? 2 : size < lod1 ? 1 : 0;
+    if (level == 0) return mesh;
+    bool wanted = false;
+    const Mesh* m = &mesh->Lod(level, false, &wanted);
+    if (wanted && lodBuilds > 0) --lodBuilds, m = &mesh->Lod(level);
+    return m;
+  };
 
   for (Renderer* r : Renderer::all()) {
     if (!r->isActiveAndEnabled()) continue;
     SceneObject* o = r->gameObject();
     if (!cam.cullingMask.Contains(o->layer())) continue;
-    if (r->hasBounds() && !Visible(planes, r->bounds())) continue;
+    if (r->hasBounds() && (!Visible(planes, r->bounds()) || screenSize(r->bounds()) < q.cullSize)) continue;
     Matrix4x4 model;
     Mesh* scratch = nullptr;
     if (r->usesScratchGeometry()) {
@@ -161,6 +185,7 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     r->visibleFrame_ = frameIndex;
 
     Bounds wb = r->hasBounds() ? r->bounds() : Bounds(model.GetPosition());
+    if (!scratch && r->hasBounds()) mesh = lodOf(mesh, wb);
     DrawItem item;
     item.mesh = mesh;
     item.model = model;
@@ -282,6 +307,7 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
       const Mesh* mesh = r->CameraGeometry(cam, model, *Scratch());
       --scratchUsed_;
       if (!mesh || mesh->triangles.empty()) continue;
+      mesh = lodOf(mesh, b);
       // Depth only: the whole mesh once, when its first part is an opaque lit surface.
       const Material* m = r->sharedMaterial() ? r->sharedMaterial() : Material::Default();
       if (m->isTransparent() || m->shader != Material::Shader::Lit) continue;

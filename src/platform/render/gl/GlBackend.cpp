@@ -696,10 +696,10 @@ GpuMesh* GlBackend::Upload(const Mesh& mesh) {
 void GlBackend::BeginFrame(int width, int height, float resolutionScale) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
-  // A software rasteriser pays about as much for the filtered upscale of a reduced 3D
-  // frame as it saves on shading (llvmpipe, 1280x720: ~10 ms either way), so it always
-  // draws at full size: the same speed, a sharper image.
-  scale_ = software_ ? 1.0f : std::clamp(resolutionScale, 0.25f, 1.0f);
+  // A software rasteriser pays per pixel above all (a bare sky over 1280x720 costs llvmpipe
+  // ~4 ms on each of 2 threads), so a reduced 3D frame gains there too, even with the one
+  // full-size upscale it adds.
+  scale_ = std::clamp(resolutionScale, 0.25f, 1.0f);
   EnsureTarget(frame_, width_, height_, true, false);
   useScaled_ = scale_ < 0.999f;
   if (useScaled_)
@@ -718,10 +718,7 @@ void GlBackend::BeginFrame(int width, int height, float resolutionScale) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (useScaled_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  // A reduced frame's upscale covers the whole full-size frame: that one needs no clear.
   if (++frames_ % 120 == 0) Purge();
 }
 
