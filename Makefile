@@ -41,7 +41,7 @@ fuzz: setup
 soak: setup
 	@cmake -S . -B build/soak $(GEN) -DCMAKE_BUILD_TYPE=Release -DDJ_TESTS=ON >/dev/null
 	@cmake --build build/soak -j $(JOBS) --target dj_game_tests
-	@./build/soak/tests/game/dj_game_tests --gtest_also_run_disabled_tests --gtest_filter='FreeMap.DISABLED_SoakOneHour'
+	@./build/soak/tests/game/dj_game_tests --gtest_also_run_disabled_tests --gtest_filter='FreeMap.DISABLED_SoakOneHour:FreeMap.DISABLED_EveryMapsTaxiRidesArrive'
 
 screens: release
 	@bash scripts/screens.sh build/release $(SHOTS)

@@ -1,6 +1,7 @@
 // IntersectionScript: the phase cycle and the red/green light colours.
 #include "world/IntersectionScript.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/math/Color.h"
@@ -13,6 +14,8 @@ namespace dj {
 DJ_REGISTER(IntersectionScript) {
   t.Field("stops", &IntersectionScript::stops);
   t.Field("wait", &IntersectionScript::wait);
+  t.Field("maxGreen", &IntersectionScript::maxGreen);
+  t.Field("clearance", &IntersectionScript::clearance);
 }
 
 void IntersectionScript::Start() {
@@ -53,7 +56,9 @@ void IntersectionScript::OnDisable() {
 }
 
 // Phase after phase in one sequence (started once, so the cycle allocates nothing as it
-// runs): the next phase begins in the frame after the last one ended.
+// runs): the next phase begins in the frame after the last one ended, or after the
+// all-red clearance. A car held in a zone that turns red stops short of the stop line
+// (the zone is the 10 m before it); the clearance is for the ones already across.
 Sequence IntersectionScript::Cycle() {
   cycling_ = true;
   for (;;) {
@@ -62,10 +67,13 @@ Sequence IntersectionScript::Cycle() {
     auto zone = static_cast<size_t>(index_);
     Light(zone, true);
     if (StopScript* s = scripts_[zone].get()) s->stop = false;
+    const double greenAt = Time::timeAsDouble();
     co_await WaitForSeconds(wait);
-    while (scripts_[zone] && scripts_[zone]->priority > 0) co_await WaitForSeconds(0.1);
+    while (scripts_[zone] && scripts_[zone]->priority > 0 && (maxGreen <= wait || Time::timeAsDouble() - greenAt < maxGreen))
+      co_await WaitForSeconds(0.1);
     Light(zone, false);
-    if (StopScript* s = scripts_[zone].get()) s->stop = true;
+    if (StopScript* s = scripts_[zone].get()) s->Close();
+    if (clearance > 0) co_await WaitForSeconds(clearance);
     next_ = true;
     co_await NextFrame();
   }

@@ -1,7 +1,7 @@
 // The free maps with their traffic, run as the player finds them: cars keep moving without
 // a pile-up at the junctions (no car stands still for a minute), and a taxi ride from the
-// rank reaches its destination. The 5-minute run and the hour-long soak are kept out of
-// the default run (DISABLED_; `make soak` runs the soak).
+// rank reaches its destination. The 5-minute run, the other maps' rides and the hour-long
+// soak are kept out of the default run (DISABLED_; `make soak` runs the rides and the soak).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,6 +15,8 @@
 
 #include "Game.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+#include "platform/physics/Collision.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,6 +25,21 @@
 #include "world/TaxiScript.h"
 
 namespace dj {
+
+/// Counts a traffic car's bumps into other traffic cars (closing at over 2 m/s).
+class CarBumps : public Component {
+  DJ_TYPE(CarBumps, Component)
+ public:
+  int bumps = 0;
+  Vector3 last;
+  void OnCollisionEnter(const Collision& c) override {
+    if (!c.gameObject || !c.gameObject->GetComponent<CarAIController>() || c.relativeVelocity.magnitude() < 2) return;
+    ++bumps;
+    last = transform().position();
+  }
+};
+DJ_REGISTER(CarBumps) {}
+
 namespace {
 
 // Per traffic car (by object): how long it has stood still (< 1 km/h) and its longest
@@ -30,11 +47,13 @@ namespace {
 struct Watch {
   std::map<const SceneObject*, double> still, longest;
   int nan = 0, lostBelow = 0, maxCars = 0;
+  bool countBumps = false;  // give every car a CarBumps (each bump is counted by both cars)
   void Frame(double dt) {
     auto cars = FindObjectsOfType<CarAIController>();
     maxCars = std::max(maxCars, static_cast<int>(cars.size()));
     for (CarAIController* car : cars) {
-      const SceneObject* o = car->gameObject();
+      SceneObject* o = car->gameObject();
+      if (countBumps && !o->GetComponent<CarBumps>()) o->AddComponent<CarBumps>();
       if (o->GetComponent<TaxiScript>()) continue;
       Vector3 p = o->transform().position();
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) ++nan;
@@ -58,6 +77,11 @@ struct Watch {
     for (auto& [o, s] : longest)
       if (s > seconds) ++n;
     return n;
+  }
+  double Longest() const {
+    double m = 0;
+    for (auto& [o, s] : longest) m = std::max(m, s);
+    return m;
   }
 };
 
@@ -121,8 +145,19 @@ void PrintStuck(Watch& w) {
 }
 
 void Report(const Watch& w, const char* what) {
-  std::printf("[ FreeMap ] %s: %d cars at most, %d stood still for over 60 s, %d NaN poses, %d below the map\n", what,
-              w.maxCars, w.StoodLongerThan(60), w.nan, w.lostBelow);
+  std::printf("[ FreeMap ] %s: %d cars at most, %d stood still for over 60 s (longest stand %.0f s), %d NaN poses, %d below the map\n",
+              what, w.maxCars, w.StoodLongerThan(60), w.Longest(), w.nan, w.lostBelow);
+}
+
+// Bumps between traffic cars so far, and where the last few happened.
+int ReportBumps() {
+  int n = 0;
+  for (CarBumps* b : FindObjectsOfType<CarBumps>()) {
+    n += b->bumps;
+    if (b->bumps > 0) std::printf("  bump near %.0f %.0f %.0f\n", b->last.x, b->last.y, b->last.z);
+  }
+  std::printf("[ FreeMap ] %d bumps between traffic cars (each counted by both; cars removed since are not)\n", n);
+  return n;
 }
 
 TEST_F(FreeMap, TrafficFlowsAndATaxiRideArrives) {
@@ -146,18 +181,45 @@ TEST_F(FreeMap, TrafficFlowsAndATaxiRideArrives) {
 }
 
 // The figure for the notes: five minutes of traffic (15 s of wall time in a release
-// build). A queue at a busy crossing can hold a car for over a minute (a green light stays
-// green while cars keep rolling into its zone), so this counts those and checks that none
-// is still standing at the end. Run with --gtest_also_run_disabled_tests.
+// build). The lights give each road at most `maxGreen` and clear the junction between
+// phases, so no car stands in a queue for a minute, and the cars bump into each other
+// seldom (the sensors see most of them coming). Run with --gtest_also_run_disabled_tests.
 TEST_F(FreeMap, DISABLED_FiveMinutes) {
   auto game = Open("Free");
   Watch w;
+  w.countBumps = true;
   Run(*game, w, 300, [] { return false; });
   Report(w, "5 min on Free");
   PrintStuck(w);
-  EXPECT_EQ(w.StandingLongerThan(60), 0);
+  ReportBumps();
+  EXPECT_EQ(w.StoodLongerThan(60), 0);
   EXPECT_EQ(w.nan, 0);
   game->Finish();
+}
+
+// Every taxi ride of the other maps, each from the rank on a fresh map: it arrives within
+// two minutes (`make soak` runs this; Free's nearest ride is in the default run above).
+TEST_F(FreeMap, DISABLED_EveryMapsTaxiRidesArrive) {
+  for (const char* map : {"newmap", "riskyroad", "MegaStunt"}) {
+    size_t count = 1;
+    for (size_t i = 0; i < count; ++i) {
+      auto game = Open(map);
+      Watch w;
+      TaxiRide* ride = FindObjectOfType<TaxiRide>();
+      ASSERT_NE(ride, nullptr) << map;
+      count = ride->destinations.size();
+      Run(*game, w, 1, [] { return false; });
+      const float from = Time::timeSinceLevelLoad();
+      ride->GoTo(static_cast<int>(i));
+      Run(*game, w, 120, [&] { return ride->state() == TaxiRide::State::Arrived; });
+      std::printf("[ FreeMap ] %s: taxi to %s (%zu checkpoints): %s after %.0f s\n", map,
+                  ride->destinationNames[i].c_str(), ride->taxi->bestRoute.size(),
+                  ride->state() == TaxiRide::State::Arrived ? "arrived" : "not there", Time::timeSinceLevelLoad() - from);
+      EXPECT_EQ(ride->state(), TaxiRide::State::Arrived) << map << " to " << ride->destinationNames[i] << ": left "
+                                                          << ride->remaining() << " m";
+      game->Finish();
+    }
+  }
 }
 
 // The other maps' traffic for the notes: two minutes each, then where the cars stand.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "TrafficFixture.h"
 #include "platform/render/Material.h"
@@ -228,6 +229,67 @@ TEST_F(Network, LightCycleOnOneZoneHoldsGreenWhileOccupied) {
   }
   EXPECT_TRUE(closed);
   EXPECT_EQ(renderer->material()->color(), Color(1, 0, 0, 1));
+}
+
+// A car standing in the green zone holds it for `maxGreen` at most, not for as long as it
+// stays; then every zone is red for `clearance` before the next road's turn, and the cycle
+// comes back round to the occupied road.
+TEST_F(Network, MaxGreenEndsAnOccupiedPhaseThenAllRedForTheClearance) {
+  Floor();
+  StopScript* a = Zone<StopScript>("Stop A", {40, 1, 0}, {6, 3, 6});
+  StopScript* b = Zone<StopScript>("Stop B", {0, 1, 0}, {6, 3, 6});
+  CarAIController* car = Car("Car", {0, 0.1f, 0});
+  car->speedLimit = 0;
+  auto* junction = scene().CreateObject("Junction")->AddComponent<IntersectionScript>();
+  junction->stops = {a->gameObject(), b->gameObject()};
+  junction->wait = 1;
+  junction->maxGreen = 3;
+  junction->clearance = 2;
+  // Each change of either light: (seconds since the first frame, zone, open). Every wait
+  // ends on a frame boundary, so the changes drift by a frame or two per phase.
+  struct Change { double t; char zone; bool open; };
+  std::vector<Change> changes;
+  bool wasA = false, wasB = false;
+  for (int i = 0; i < 60 * 11; ++i) {
+    Frames(1);
+    const double t = i / 60.0;
+    if (!a->stop != wasA) changes.push_back({t, 'A', wasA = !a->stop});
+    if (!b->stop != wasB) changes.push_back({t, 'B', wasB = !b->stop});
+    EXPECT_FALSE(!a->stop && !b->stop) << "two roads green at " << t << " s";
+  }
+  const std::vector<Change> expected = {{0, 'B', true}, {3, 'B', false}, {5, 'A', true}, {6, 'A', false},
+                                        {8, 'B', true}};
+  ASSERT_GE(changes.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(changes[i].zone, expected[i].zone) << i;
+    EXPECT_EQ(changes[i].open, expected[i].open) << i;
+    EXPECT_NEAR(changes[i].t, expected[i].t, 0.25) << "change " << i << " of zone " << expected[i].zone;
+  }
+  EXPECT_GT(b->priority, 0) << "the car was still in B when its green ended";
+}
+
+// When the light turns red, a car already across the stop line (driving to a checkpoint in
+// the junction) drives on out; the car behind it, still short of the line, is held.
+TEST_F(Network, ClosingLetsTheCarPastTheLineClearTheJunction) {
+  Floor();
+  SceneObject* exit = Checkpoint("Exit", {0, 1, 60}, 20)->gameObject();
+  SceneObject* line = Checkpoint("Line", {0, 1, 7}, 20, {exit})->gameObject();
+  auto* zone = Zone<StopScript>("Stop", {0, 1, 0}, {3, 3, 14});
+  zone->stop = false;
+  CarAIController* across = Car("Across", {0, 0.1f, 5});
+  across->nextCheckpoint = exit;
+  CarAIController* behind = Car("Behind", {0, 0.1f, -2});
+  behind->nextCheckpoint = line;
+  across->speedLimit = behind->speedLimit = 20;
+  Frames(2);
+  zone->Close();
+  Seconds(3);
+  EXPECT_TRUE(zone->stop);
+  EXPECT_GT(Z(across), 12) << "held in the junction";
+  EXPECT_TRUE(across->CheckPointSearch);
+  EXPECT_FALSE(behind->CheckPointSearch);
+  EXPECT_LT(Z(behind), 2);
+  EXPECT_FALSE(zone->LetThrough(behind));
 }
 
 TEST_F(Network, JunctionWithoutStopZonesLogsAndIdles) {

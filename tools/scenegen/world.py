@@ -27,7 +27,12 @@ JUNCTION = ROAD_W      # m, the square where roads cross
 ENTRY = 9.0            # m from a junction's centre to a lane's first checkpoint
 STOP_LINE = 7.5        # m from a junction's centre to a lane's last checkpoint
 CP_GAP = 32.0          # m, most between checkpoints along a lane
+CP_MIN_GAP = 6.0       # m, least: a car (4.2 m) must leave one checkpoint's volume before the next
 SPEED_CRUISE, SPEED_TURN = 40, 20  # km/h after and before a junction
+# The light cycle: green at least LIGHT_WAIT s, held while cars are in the zone but no longer
+# than LIGHT_MAX_GREEN s, then all red for LIGHT_CLEARANCE s while the junction empties.
+LIGHT_WAIT, LIGHT_MAX_GREEN, LIGHT_CLEARANCE = 5, 12, 3
+JOINT = 0.25           # m, how far a road piece runs past its end point on a straight
 CAR_TEMPLATES = ["@templates/Traffic/TrafficCar", "@templates/Traffic/TrafficCar_Blue",
                  "@templates/Traffic/TrafficCar_Green", "@templates/Traffic/TrafficCar_Red",
                  "@templates/Traffic/TrafficCar_Grey"]
@@ -72,11 +77,15 @@ class Network:
         self.nodes.append((x, y, z))
         return len(self.nodes) - 1
 
-    def road(self, a, b, via=(), two_way=True, smooth=0, traffic=True):
+    def road(self, a, b, via=(), two_way=True, smooth=0, traffic=True, level=0.0):
         """A road from node a to node b through `via`; `smooth` rounds its corners (passes
         of corner cutting; each pass halves the corners' chords). Traffic never turns into a
-        road with `traffic` off (the taxi rank); cars on it still drive out of it."""
+        road with `traffic` off (the taxi rank); cars on it still drive out of it. `level`
+        (m) keeps a hilly road flat for that far out of each junction and on each side of
+        every bend, so it climbs only where it runs straight (see `levelled`)."""
         pts = [self.nodes[a]] + [tuple(p) for p in via] + [self.nodes[b]]
+        if level > 0:
+            pts = self.levelled(pts, level)
         for _ in range(smooth):
             out = [pts[0]]
             for p, q in zip(pts, pts[1:]):
@@ -84,6 +93,8 @@ class Network:
                 out.append(tuple(p[i] * 0.25 + q[i] * 0.75 for i in range(3)))
             out.append(pts[-1])
             pts = out
+        if smooth > 2:
+            pts = self.simplified(self.graded(pts))
         self.roads.append((a, b, pts, two_way))
         if not traffic:
             self.no_traffic.add(len(self.roads) - 1)
@@ -92,6 +103,71 @@ class Network:
         return sum(1 for a, b, _, _ in self.roads if n in (a, b))
 
     # -- geometry ---------------------------------------------------------------------------
+    @staticmethod
+    def levelled(pts, span):
+        """The polyline with a point `span` metres along its first and last legs at the height
+        of its ends: a road rising straight out of a flat junction square would start with a
+        step up from it (the square's top is level, the road's first piece already climbs)."""
+        (x0, _, z0), (x1, _, z1) = pts[0], pts[1]
+        (x8, _, z8), (x9, _, z9) = pts[-2], pts[-1]
+        t0 = min(span / (math.hypot(x1 - x0, z1 - z0) or 1), 0.4)
+        t9 = min(span / (math.hypot(x9 - x8, z9 - z8) or 1), 0.4)
+        return ([pts[0], (x0 + (x1 - x0) * t0, pts[0][1], z0 + (z1 - z0) * t0)] + pts[1:-1] +
+                [(x9 + (x8 - x9) * t9, pts[-1][1], z9 + (z8 - z9) * t9), pts[-1]])
+
+    @staticmethod
+    def graded(pts, bend=0.5):
+        """Heights spread again along each climbing stretch of a smoothed polyline, by the
+        length actually driven, bends counting `bend` of their length. Corner cutting keeps
+        each height where the corner's share of the polygon put it, and a hairpin's curve is
+        much shorter than the polygon's way round its apex: the hairpins came out twice as
+        steep as the legs (17 % on the inside lane, where traffic stalled at full lock)."""
+        def turn(i):
+            if i <= 0 or i >= len(pts) - 1:
+                return 0.0
+            (x0, _, z0), (x1, _, z1), (x2, _, z2) = pts[i - 1], pts[i], pts[i + 1]
+            a = math.atan2(x2 - x1, z2 - z1) - math.atan2(x1 - x0, z1 - z0)
+            return abs((a + math.pi) % (2 * math.pi) - math.pi)
+        out = [list(p) for p in pts]
+        i = 0
+        while i < len(pts) - 1:
+            if abs(pts[i + 1][1] - pts[i][1]) < 1e-6:
+                i += 1
+                continue
+            j = i + 1  # the stretch i..j climbs (or falls) all the way
+            while j < len(pts) - 1 and abs(pts[j + 1][1] - pts[j][1]) >= 1e-6:
+                j += 1
+            w = [0.0]
+            for k in range(i, j):
+                seg = math.dist((pts[k][0], pts[k][2]), (pts[k + 1][0], pts[k + 1][2]))
+                curved = (turn(k) + turn(k + 1)) / 2 > math.radians(2.0) * max(seg, 1e-6) / 2
+                w.append(w[-1] + seg * (bend if curved else 1.0))
+            for k in range(i + 1, j):
+                out[k][1] = pts[i][1] + (pts[j][1] - pts[i][1]) * w[k - i] / w[-1]
+            i = j
+        return [tuple(p) for p in out]
+
+    @staticmethod
+    def simplified(pts, turn=8.0, climb=1.0, longest=30.0):
+        """A finely smoothed polyline with the points it does not need dropped: a piece runs
+        on until its direction has turned `turn` degrees, its slope changed `climb` degrees,
+        or it is `longest` metres long. Every piece is a box and a renderer; the bends keep
+        small steps between pieces (a box's level top meets its turned, climbing neighbour
+        a few centimetres off), the straights few pieces."""
+        def heading(p, q):
+            return math.degrees(math.atan2(q[0] - p[0], q[2] - p[2])), math.degrees(
+                math.atan2(q[1] - p[1], math.hypot(q[0] - p[0], q[2] - p[2])))
+        out = [pts[0]]
+        first = heading(pts[0], pts[1])  # the direction of the piece being built
+        for i in range(1, len(pts) - 1):
+            y1, s1 = heading(pts[i], pts[i + 1])
+            if (abs((y1 - first[0] + 180) % 360 - 180) > turn or abs(s1 - first[1]) > climb
+                    or math.dist(out[-1], pts[i + 1]) > longest):
+                out.append(pts[i])
+                first = (y1, s1)
+        out.append(pts[-1])
+        return out
+
     @staticmethod
     def trim(pts, start, end):
         """The polyline without its first `start` and last `end` metres."""
@@ -122,6 +198,19 @@ class Network:
         return out
 
     @staticmethod
+    def thinned(pts, gap):
+        """The points without those closer than `gap` to the one kept before (the ends stay).
+        A checkpoint reacts to a car entering its volume while driving to it: one the car's
+        body already overlaps when it gets there never hands it on."""
+        out = [pts[0]]
+        for p in pts[1:-1]:
+            if math.dist(p, out[-1]) >= gap:
+                out.append(p)
+        if len(out) > 1 and math.dist(out[-1], pts[-1]) < gap:
+            out.pop()
+        return out + [pts[-1]]
+
+    @staticmethod
     def resample(pts, gap):
         """Points along the polyline at most `gap` apart, keeping its corners."""
         out = [pts[0]]
@@ -133,22 +222,37 @@ class Network:
                 out.append(tuple(p[i] + (q[i] - p[i]) * t for i in range(3)))
         return out
 
+    @staticmethod
+    def overlap(pts, i):
+        """How far the road pieces meeting at pts[i] run past it: enough to close the gap a
+        bend opens at its outer edge, and no more (a piece that runs on past a change of slope
+        stands above its neighbour)."""
+        if i <= 0 or i >= len(pts) - 1:
+            return JOINT
+        (x0, _, z0), (x1, _, z1), (x2, _, z2) = pts[i - 1], pts[i], pts[i + 1]
+        a = math.atan2(x2 - x1, z2 - z1) - math.atan2(x1 - x0, z1 - z0)
+        a = abs((a + math.pi) % (2 * math.pi) - math.pi)
+        return JOINT + ROAD_W / 2 * math.tan(min(a, math.radians(80)) / 2)
+
     def surfaces(self, embank=False, kerbs=True):
-        """Road boxes along every polyline (chords overlap at the outer edge of bends) and a
-        square at every junction; `embank` fills below raised road down to the ground."""
+        """Road boxes along every polyline (each running past its ends by what its bends
+        need, see `overlap`) and a square at every junction; `embank` adds piers under raised
+        road."""
         objs = []
         for r, (a, b, pts, _) in enumerate(self.roads):
             # From junction edge to junction edge: the square covers the crossing, and the
             # kerbs stop where the other road begins.
             pts = self.trim(pts, JUNCTION / 2 + 1 if self.degree(a) > 1 else 0, JUNCTION / 2 + 1 if self.degree(b) > 1 else 0)
+            pts = [p for i, p in enumerate(pts) if i == 0 or math.dist((p[0], p[2]), (pts[i - 1][0], pts[i - 1][2])) >= 0.5]
             for k, (p, q) in enumerate(zip(pts, pts[1:])):
                 dx, dy, dz = q[0] - p[0], q[1] - p[1], q[2] - p[2]
                 flat = math.hypot(dx, dz)
-                if flat < 0.5:
-                    continue
                 pitch = -math.degrees(math.atan2(dy, flat))
-                run = math.hypot(flat, dy) + ROAD_W * 0.35
-                cx, cy, cz = (p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2
+                e0, e1 = self.overlap(pts, k), self.overlap(pts, k + 1)
+                length = math.hypot(flat, dy)
+                run = length + e0 + e1
+                shift = (e1 - e0) / 2 / length
+                cx, cy, cz = ((p[0] + q[0]) / 2 + dx * shift, (p[1] + q[1]) / 2 + dy * shift, (p[2] + q[2]) / 2 + dz * shift)
                 objs.append(box("Road %d.%d" % (r, k), (cx, cy - 0.5, cz), (ROAD_W, 1, run), (pitch, yaw_of(dx, dz), 0),
                                 mat("AsphaltLane"), "Asphalt", kerbs=levels.KERB[k % 2] if kerbs else None))
                 low = min(p[1], q[1])
@@ -182,7 +286,7 @@ class Network:
                 ds = ENTRY if self.degree(start) > 1 else 0.0
                 de = STOP_LINE if self.degree(end) > 1 else 0.0
                 lane = self.offset(self.trim(p, ds, de), side)
-                lane = self.resample(lane, CP_GAP)
+                lane = self.thinned(self.resample(lane, CP_GAP), CP_MIN_GAP)
                 names = ["CP %d%s %d" % (r, tag, k) for k in range(len(lane))]
                 self.lanes.append({"road": r, "a": start, "b": end, "points": lane, "cps": names})
 
@@ -254,7 +358,8 @@ class Network:
                                             {"type": "StopScript"}], "children": [pole]})
                 stops.append("Traffic/Stops/" + name)
             self.traffic_objs.append({"name": "Junction Lights %d" % n, "components": [
-                {"type": "IntersectionScript", "fields": {"stops": stops, "wait": 6}}]})
+                {"type": "IntersectionScript", "fields": {"stops": stops, "wait": LIGHT_WAIT, "maxGreen": LIGHT_MAX_GREEN,
+                                                          "clearance": LIGHT_CLEARANCE}}]})
         return objs
 
     def taxi_rank(self, n, length=40):
@@ -318,12 +423,21 @@ class Network:
                 k += 1
         return objs
 
-    def near_cp(self, x, z):
-        """The checkpoint nearest to a point (a destination by a place)."""
+    def near_cp(self, x, z, start, slack=8.0):
+        """The checkpoint by a point (a destination by a place): of those within `slack` metres
+        of the nearest, the one the fewest checkpoints from `start` (the taxi's stand). The
+        nearest alone may lie on the far lane of a road, reached only the long way round."""
         open_lanes = {c for l in self.lanes if l["road"] not in self.no_traffic for c in l["cps"]}
-        best = min(((n, c) for n, c in self.checkpoints.items() if n in open_lanes),
-                   key=lambda kv: math.hypot(kv[1]["pos"][0] - x, kv[1]["pos"][2] - z))
-        return best[0]
+        dist = {n: math.hypot(c["pos"][0] - x, c["pos"][2] - z) for n, c in self.checkpoints.items() if n in open_lanes}
+        near = min(dist.values())
+        steps, todo = {start: 0}, [start]
+        for n in todo:  # breadth first: todo grows as it is walked
+            for m in self.checkpoints[n]["next"]:
+                if m not in steps:
+                    steps[m] = steps[n] + 1
+                    todo.append(m)
+        return min((n for n, dd in dist.items() if dd <= near + slack),
+                   key=lambda n: (steps.get(n, 1 << 30), dist[n], n))
 
 
 # -- scenery ---------------------------------------------------------------------------------
@@ -474,42 +588,38 @@ def city(d, net):
 
 
 def mountain(d, net):
-    """A loop over a mountain: up in hairpins, along the ridge above the drops, down the far
-    side; a short cut crosses the pass between the two hairpin stacks."""
+    """A mountain with two junctions: at its foot (with the taxi rank) and on the ridge. The
+    west road climbs in hairpins and runs along the ridge, the east road comes down the far
+    side in hairpins and along the valley back; the short cut runs straight over the pass
+    between them. The roads leave the junctions level and are smoothed finely (a hairpin's
+    inside lane is a curve a traffic car can follow, without steps between its pieces)."""
     h = d.get("height", 28)
-    a = net.node(0, 0)
-    b = net.node(0, 260, h)      # top of the climb
-    c = net.node(220, 260, h)    # far end of the ridge
-    e = net.node(220, 0)         # foot of the descent
-    # The climb: three hairpins up the slope between x = -40 and x = 40.
-    climb = []
-    for k in range(1, 6):
-        x = 40 if k % 2 else -40
-        climb.append((x, h * k / 6, 40 * k + 20))
-    net.road(a, b, climb, smooth=2)
-    ridge = [(60, h + 2, 300), (120, h + 5, 310), (170, h + 3, 295)]
-    net.road(b, c, ridge, smooth=2)
-    down = []
-    for k in range(1, 6):
-        x = 260 if k % 2 else 180
-        down.append((x, h * (1 - k / 6), 260 - 40 * k - 20))
-    net.road(c, e, down, smooth=2)
-    net.road(e, a, [(150, 0, -30), (70, 0, -30)], smooth=2)
-    net.road(b, e, [(90, h * 0.6, 200), (150, h * 0.3, 100)], smooth=2)  # the short cut over the pass
+    top = h + 4  # the ridge, level from the top of the climb to the top of the descent
+    foot = net.node(110, -30)
+    ridge = net.node(115, 308, top)
+    lvl = 18
+    climb = [(70, 0, -30), (0, 0, 0)] + [(40 if k % 2 else -40, top * k / 6, 40 * k + 20) for k in range(1, 6)]
+    net.road(foot, ridge, climb + [(0, top, 260), (60, top, 300)], smooth=5, level=lvl)
+    down = [(260 if k % 2 else 180, top * (1 - k / 6), 260 - 40 * k - 20) for k in range(1, 6)]
+    net.road(ridge, foot, [(170, top, 295), (220, top, 260)] + down + [(220, 0, 0), (150, 0, -30)], smooth=5, level=lvl)
+    net.road(foot, ridge, [(114, top * 0.22, 60), (118, top * 0.5, 150), (116, top * 0.78, 240)], smooth=5, level=lvl)
     scenery = []
     for t in range(28):
         x, z = -120 + (t * 53) % 480, -80 + (t * 37) % 460
         if -60 < x < 290 and -50 < z < 330:
             continue
         scenery.append(tree(x, z, t))
-    for t, (x, z, s) in enumerate([(-90, 150, 60), (330, 150, 55), (110, 420, 70), (110, 130, 35)]):
+    # The mountain's shoulders: west and east of the ridge, and either side of the pass.
+    for t, (x, z, s) in enumerate([(-90, 150, 60), (330, 150, 55), (110, 420, 70), (68, 150, 30), (162, 150, 30)]):
         scenery.append(visual("Rock %d" % t, "@kit/sphere?radius=%s&rings=10&segments=14" % s,
                               mat("Concrete", "8C8276", 8), (x, -s * 0.55, z)))
-    places = {"Petrol Station": (110, -60), "Shop": (-80, 20)}
-    scenery.append(petrol_station(110, -60, 0))
+    places = {"Petrol Station": (165, -56), "Shop": (-80, 20)}
+    scenery.append(petrol_station(165, -56, 0))
     scenery.append(shop(-80, 20, 90))
     dest = {"RIDGE VIEW": (120, 310)}
-    return scenery, places, dest, (110, 0, -30)
+    # The player starts on the level ridge heading west, where it turns down the hairpins;
+    # the taxi waits at the foot.
+    return scenery, places, dest, {"player": (70, 305), "yaw": -90, "rank": (110, -30)}
 
 
 def stunt(d, net):
@@ -527,7 +637,7 @@ def stunt(d, net):
     scenery = []
     cx, cz = w / 2, l / 2
     scenery.append(box("Park Deck", (cx, 0.1, cz), (w - 40, 0.2, l - 40), (0, 0, 0), mat("Concrete", "B8B8B0", 4), "Asphalt"))
-    for t, (x, z, yaw, rise) in enumerate([(cx - 60, cz - 40, 0, 2.0), (cx + 60, cz - 40, 0, 3.0), (cx, cz + 30, 90, 2.5),
+    for t, (x, z, yaw, rise) in enumerate([(cx - 60, cz - 40, 0, 2.0), (cx + 60, cz - 40, 0, 3.0), (cx, cz + 30, 180, 2.5),
                                            (cx - 60, cz + 50, 180, 1.6), (cx + 60, cz + 50, 180, 3.6)]):
         length = 10
         a = math.degrees(math.atan2(rise, length))
@@ -545,7 +655,8 @@ def stunt(d, net):
     scenery.append(petrol_station(w + 40, -40, 0))
     scenery.append(shop(-40, l + 40, 180))
     dest = {"NORTH STAND": (w / 2, l)}
-    return scenery, places, dest, (w * 0.3, 0, 0)
+    # The player starts on the north road into the park, facing the middle kicker.
+    return scenery, places, dest, {"player": (w / 2 + 2.5, l - 12), "yaw": 180, "rank": (w * 0.3, 0)}
 
 
 STYLES = {"town": town, "city": city, "mountain": mountain, "stunt": stunt}
@@ -575,29 +686,44 @@ def world_map(d, name):
     night = d.get("look") == "Night"
     net = Network(night)
     scenery, places, dest, spawn = STYLES[style](d, net)
-    # The taxi rank hangs off the junction nearest to the spawn.
+    # The spawn: a point (the player starts on the lane whose start is nearest, the taxi rank
+    # hangs off the junction nearest to it), or {"player": (x, z), "yaw": degrees, "rank":
+    # (x, z)} (the player starts on the lane point nearest to "player" of the lanes running
+    # that way, the rank is by "rank").
+    rank_at = spawn["rank"] if isinstance(spawn, dict) else (spawn[0], spawn[2])
     rank = net.taxi_rank(min((n for n in range(len(net.nodes)) if net.degree(n) > 0),
-                             key=lambda n: math.hypot(net.nodes[n][0] - spawn[0], net.nodes[n][2] - spawn[2])))
+                             key=lambda n: math.hypot(net.nodes[n][0] - rank_at[0], net.nodes[n][2] - rank_at[1])))
     net.build_lanes()
     # Kerbs (two renderers a piece) only on the town's straight streets: the curved maps have
     # many short pieces, and every renderer is culled by both cameras each frame.
     roads = net.surfaces(embank=(style == "mountain"), kerbs=(style == "town"))
     cps = net.wire()
     stops = net.lights()
-    # The taxi waits at its stand on the lane nearest to the spawn's far side; destinations
-    # are the checkpoints nearest to the named places.
+    # The taxi waits at its stand on the rank's lane out; destinations are the checkpoints
+    # nearest to the named places (of the lanes by a place, the one the rank reaches soonest).
+    stand_lane = next(l for l in net.lanes if l["road"] == rank and l["a"] == net.roads[rank][0])
+    (tx, ty, tz), tyaw, tnext = net.lane_pose(stand_lane, 0.0)
     dest_names, dest_cps = [], []
     for label, (x, z) in list(dest.items()) + [("PETROL STATION", places["Petrol Station"]), ("SHOP", places["Shop"])]:
-        cp = net.near_cp(x, z)
+        cp = net.near_cp(x, z, tnext)
         if cp not in dest_cps:
             dest_names.append(label)
             dest_cps.append(cp)
-    stand_lane = next(l for l in net.lanes if l["road"] == rank and l["a"] == net.roads[rank][0])
-    (tx, ty, tz), tyaw, tnext = net.lane_pose(stand_lane, 0.0)
     spawners = net.spawners(d.get("traffic", 24))
     # The player starts on a lane, a little off its centre line, facing along it.
-    lane0 = min(net.lanes, key=lambda l: math.hypot(l["points"][0][0] - spawn[0], l["points"][0][2] - spawn[2]))
-    (sx, sy, sz), syaw, _ = net.lane_pose(lane0, 0.4)
+    if isinstance(spawn, dict):
+        px, pz = spawn["player"]
+        want = spawn.get("yaw")
+
+        def along(lane, k):  # the lane at point k runs within 90 degrees of the wanted heading
+            p, q = lane["points"][k], lane["points"][k + 1]
+            return want is None or abs((yaw_of(q[0] - p[0], q[2] - p[2]) - want + 180) % 360 - 180) < 90
+        lane0, k = min(((l, k) for l in net.lanes for k in range(len(l["points"]) - 1) if along(l, k)),
+                       key=lambda lk: math.hypot(lk[0]["points"][lk[1]][0] - px, lk[0]["points"][lk[1]][2] - pz))
+        (sx, sy, sz), syaw, _ = net.lane_pose(lane0, k / (len(lane0["points"]) - 1))
+    else:
+        lane0 = min(net.lanes, key=lambda l: math.hypot(l["points"][0][0] - spawn[0], l["points"][0][2] - spawn[2]))
+        (sx, sy, sz), syaw, _ = net.lane_pose(lane0, 0.4)
 
     scene = levels.free(dict(d, course=[], width=ROAD_W), name)
     objs = [o for o in scene["objects"] if o.get("name") not in ("Course", "Dressing")]
@@ -619,6 +745,11 @@ def world_map(d, name):
             for c in o["components"]:
                 if c["type"] == "MenuNavigator":
                     c["fields"]["modalPanels"] = c["fields"].get("modalPanels", []) + ["HUD/TaxiPanel"]
+        for c in o.get("components", []):
+            if c["type"] == "FallReset" and sy > 1:
+                # The fall check measures from the spawn: a player starting up the mountain
+                # drives down it (and may leave the road for the ground) without a reset.
+                c["fields"]["fallDepth"] = round(sy + 2.5, 2)
     taxi = {"template": "Traffic/Taxi", "name": "Taxi", "position": r3((tx, ty + 0.3, tz)), "rotation": [0, round(tyaw, 2), 0],
             "overrides": [{"component": "CarAIController", "fields": {
                 "nextCheckpoint": "Traffic/Checkpoints/" + tnext, "speedLimit": 0}}]}
