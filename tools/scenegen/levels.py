@@ -34,6 +34,12 @@ Pieces follow one another from the spawn point along the course's heading (y up,
   ["hammer", rad/s]                    a swinging hammer over the road (ZVK_CrashHammer)
   ["ram", rad/s]                       a block sliding to and fro across the road (ZVK_CrashPress)
   ["halfpipe"]                         40 m of half-pipe: a 6 m floor between curved walls
+  ["switch", seconds]                  a DJ switch pad on the road: driving over it pops up the
+                                       "DROP THE WALL!" button; a tap hides the next crate wall
+                                       for `seconds` (default 3; DisableTemporarily)
+  ["turret"]                           a DJ turret beside the road here whose head turns with
+                                       the player's steering (Player, moveSpeed 0); a searchlight
+                                       at night
 Every piece but a gap starts with a checkpoint: a fall below its floor puts the vehicle back
 there (FallReset). The generator also writes the course's centre line with target speeds to
 tests/game/routes/<scene>.json, which the test autopilot drives.
@@ -121,6 +127,8 @@ class Course:
         self.length = 0.0
         self.count = 0
         self.speed = 90.0  # the autopilot's target on the piece being laid
+        self.pending_switch = None  # the switch whose wall is the next crate wall
+        self.prompts = []  # the switches' pop-up buttons, for the HUD
 
     def fwd(self):
         a = math.radians(self.yaw)
@@ -319,12 +327,93 @@ class Course:
         pyramid: a car at speed smashes through."""
         w = self.width
         n = int(w // 1.05)
+        pieces = []
         for r in range(rows):
             count = n - r
             for k in range(count):
                 right = (k - (count - 1) / 2) * 1.05
                 kind = "Track/Barrel" if r == 0 and k in (0, count - 1) else "Track/Crate"
-                self.objects.append(self.place("Crate", kind, right, 6.0, r * 1.0, yaw=7 * ((k + r) % 3 - 1)))
+                pieces.append(self.place("Crate", kind, right, 6.0, r * 1.0, yaw=7 * ((k + r) % 3 - 1)))
+        if not self.pending_switch:
+            self.objects += pieces
+            return
+        self.switch_wall(pieces)
+
+    def switch(self, seconds):
+        """A DJ switch: a glowing pad across the road here and a sign at its edge. Driving onto
+        the pad pops up the "DROP THE WALL!" button (enableobjectontrigger); a tap hides the
+        next crate wall for `seconds` (DisableTemporarily on the switch itself, which is never
+        among the hidden objects) and the button; the button goes again at the wall."""
+        w, name = self.width, self.name("switch")
+        prompt = "SwitchPrompt%s" % (len(self.prompts) + 1 if self.prompts else "")
+        assert not self.pending_switch, "a switch needs its crate wall before the next switch"
+        self.pending_switch = {"object": name, "prompt": "HUD/" + prompt}
+        self.prompts.append({"name": prompt, "switch": "Course/" + name, "seconds": seconds})
+        sign = {"name": "Sign", "position": r3((w / 2 + 2, 0, 0)), "children": [
+            visual("Post L", "@kit/cylinder?radius=0.07&height=2.4&segments=10", "@generated/materials/Metal",
+                   (-1.5, 1.2, 0)),
+            visual("Post R", "@kit/cylinder?radius=0.07&height=2.4&segments=10", "@generated/materials/Metal",
+                   (1.5, 1.2, 0)),
+            visual("Board", "@kit/panel?width=3.4&height=1&depth=0.12&radius=0.15",
+                   "@generated/materials/LedPanel?color=22D3EE", (0, 2.6, 0),
+                   extra=[{"type": "UVScroller_C", "fields": {"scrollSpeed": 0.3, "MainoffsetX": 1}}]),
+            text_mesh("Label", "DJ SWITCH", (0, 2.6, -0.09), size=0.095)]}
+        self.objects.append({"name": name, "position": r3((self.x, self.y, self.z)),
+                             "rotation": [0, round(self.yaw, 3), 0], "components": [
+                                 {"type": "BoxCollider", "fields": {"size": [w + 2, 4, 3], "center": [0, 2, 1.5],
+                                                                    "isTrigger": True}},
+                                 {"type": "enableobjectontrigger", "fields": {"objectsToEnable": ["HUD/" + prompt]}},
+                                 {"type": "DisableTemporarily", "fields": {
+                                     "objectsToDisable": [], "disableDuration": seconds}}],
+                             "children": [visual("Pad", kit_box((w - 1, 0.04, 3)),
+                                                 "@generated/materials/Neon?color=22D3EE", (0, 0.02, 1.5)),
+                                          visual("Arrow", kit_box((0.5, 0.05, 2)),
+                                                 "@generated/materials/Neon?color=FF3FA4", (0, 0.03, 1.5)),
+                                          sign]})
+
+    def switch_wall(self, pieces):
+        """The crate wall of the pending switch: one object the switch hides, and a trigger
+        just before it that takes the switch's button away."""
+        sw, w = self.pending_switch, self.width
+        self.pending_switch = None
+        name = self.name("switch wall")
+        self.objects.append({"name": name, "children": pieces})
+        owner = next(o for o in self.objects if o["name"] == sw["object"])
+        hider = next(c for c in owner["components"] if c["type"] == "DisableTemporarily")
+        hider["fields"]["objectsToDisable"] = ["Course/" + name]
+        self.objects.append({"name": self.name("switch wall passed"), "position": r3(self.at(0, 4.5, 2)),
+                             "rotation": [0, round(self.yaw, 3), 0], "components": [
+                                 {"type": "BoxCollider", "fields": {"size": [w + 2, 4, 1], "isTrigger": True}},
+                                 {"type": "DisableObjectsOnTrigger", "fields": {"objectsToDisable": [sw["prompt"]]}}]})
+
+    def turret(self):
+        """A DJ turret on a pedestal beside the road, 12 m on: its head (Player, moveSpeed 0, so
+        it only turns) swings with the player's steering, as the car does. No collider: it can
+        never be in the way. By day it faces the start; at night it is a searchlight turned
+        towards the road ahead."""
+        w, name = self.width, self.name("turret")
+        x, _, z = self.at(w / 2 + 3, 12)
+        base = min(0.0, self.y)
+        head = [visual("Housing", "@kit/roundedbox?size=1.3,1,1.5&radius=0.12&segments=2",
+                       "@generated/materials/Plastic?color=1E1E24"),
+                visual("Lens", "@kit/speaker?radius=0.42", "@generated/materials/Rubber", (0, 0, 0.76), (90, 0, 0)),
+                visual("Rim", "@kit/torus?radius=0.46&tube=0.05&segments=20&sides=6",
+                       "@generated/materials/Neon?color=FFC727", (0, 0, 0.78), (90, 0, 0)),
+                visual("Stripe", kit_box((1.34, 0.1, 1.2)), "@generated/materials/Neon?color=FF3FA4", (0, 0.3, -0.05))]
+        if self.night:
+            head.append({"name": "Searchlight", "position": [0, 0, 0.8], "rotation": [14, 0, 0], "components": [
+                {"type": "Light", "fields": {"type": "Spot", "color": hex_color("BFE4FF"), "intensity": 6,
+                                             "range": 40, "spotAngle": 30}}]})
+        self.objects.append({"name": name, "position": r3((x, base, z)), "rotation": [0, round(self.yaw, 3), 0],
+                             "children": [
+                                 visual("Pedestal", "@kit/cylinder?radius=0.55&height=2.2&segments=16",
+                                        "@generated/materials/Metal", (0, 1.1, 0)),
+                                 visual("Collar", "@kit/torus?radius=0.6&tube=0.06&segments=20&sides=6",
+                                        "@generated/materials/Neon?color=22D3EE", (0, 2.1, 0)),
+                                 {"name": "Head", "position": [0, 2.75, 0], "rotation": [0, -60 if self.night else -150, 0],
+                                  "components": [
+                                     {"type": "Player", "fields": {"moveSpeed": 0, "rotationSpeed": 60}}],
+                                  "children": head}]})
 
     def containers(self, length):
         """A straight between stacks of shipping containers (static walls), one or two high."""
@@ -585,10 +674,10 @@ class Course:
         self.objects += [gate, trigger]
 
 
-def text_mesh(name, value, pos):
+def text_mesh(name, value, pos, size=0.35):
     # Glyphs lie in the local xy plane and read from -z: towards the oncoming car.
     return {"name": name, "position": list(pos), "components": [
-        {"type": "TextMesh", "fields": {"text": value, "characterSize": 0.35, "anchor": "MiddleCenter",
+        {"type": "TextMesh", "fields": {"text": value, "characterSize": size, "anchor": "MiddleCenter",
                                         "color": WHITE}}]}
 
 
@@ -639,7 +728,16 @@ def free_hud(d):
     return canvas("HUD", 10, [name, pause_button, music] + dj_panel() + [pause, minimap_slot()])
 
 
-def hud(d):
+def switch_prompt(p):
+    """A switch's pop-up button, hidden until the car drives over the switch's pad: a tap
+    hides the wall for the switch's seconds and takes the button away."""
+    calls = [call("DisableTemporarily", "DisableAllForSeconds", obj=p["switch"]), show("HUD/" + p["name"], False)]
+    b = button("DropWall", "DROP THE WALL!", calls, fill_rect(), PINK, 30,
+               hint="tap: the crates vanish for %s s" % num(p["seconds"]))
+    return {"name": p["name"], "active": False, "components": [rect((0, 200), (440, 104))], "children": [b]}
+
+
+def hud(d, prompts=()):
     level = d["level"]
     pause_calls = [call("Pause", "ResumeGame")]
     menu = "Level_Menu"
@@ -672,7 +770,8 @@ def hud(d):
     pause_button = button("PauseButton", "II", [call("Pause", "TogglePause")],
                           rect((-20, -16), (64, 64), (1, 1), (1, 1), (1, 1)), PANEL, 28)
     music = music_controls("MusicControls", (-100, -16), (1, 1))
-    return canvas("HUD", 10, [timer, pause_button, music] + dj_panel() + [win, pause, over, minimap_slot()])
+    return canvas("HUD", 10, [timer, pause_button, music] + dj_panel() + [switch_prompt(p) for p in prompts] +
+                  [win, pause, over, minimap_slot()])
 
 
 def free(d, name):
@@ -746,6 +845,10 @@ def level(d, name, free_ride=False):
             course.rollerdoor()
         elif kind == "party":
             course.party()
+        elif kind == "switch":
+            course.switch(args[0] if args else 3)
+        elif kind == "turret":
+            course.turret()
         elif kind == "hammer":
             course.hammer(args[0] if args else 1.4)
         elif kind == "surface":
@@ -756,6 +859,8 @@ def level(d, name, free_ride=False):
             course.finish({"finish": finish})
         else:
             raise ValueError("%s: unknown piece %r" % (name, kind))
+    if course.pending_switch:
+        raise ValueError("%s: a switch without a crate wall after it" % name)
     night = d.get("look") == "Night"
     objs = [header(name),
             {"name": "Look", "components": [{"type": "RenderSettings", "fields": {"look": d.get("look", "Day")}}]
@@ -795,7 +900,7 @@ def level(d, name, free_ride=False):
                 navigator(pause="Flow", modal=["HUD/PausePanel"] if free_ride else
                           ["HUD/PausePanel", "HUD/WinPanel", "HUD/GameOver"])]},
             music_player(n % 9 if not free_ride else len(d["scene"]) % 9, ui="HUD/MusicControls"),
-            free_hud(d) if free_ride else hud(d),
+            free_hud(d) if free_ride else hud(d, course.prompts),
             {"template": "UI/Driving Canvas", "children": [{"template": "UI/Dashboard", "name": "Dashboard"}]},
             {"template": "World/Minimap Camera"},
             loading_overlay()]
