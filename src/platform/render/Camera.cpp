@@ -25,6 +25,7 @@ DJ_REGISTER(Camera) {
   t.Field("targetTexture", &Camera::targetTexture);
   t.Field("invertCulling", &Camera::invertCulling);
   t.Field("allowPostProcessing", &Camera::allowPostProcessing);
+  t.Field("renderInterval", &Camera::renderInterval);
 }
 
 StaticEvent<Camera&> Camera::onPreCull;

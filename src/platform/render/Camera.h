@@ -43,6 +43,10 @@ class Camera : public Component {
   LayerMask cullingMask = LayerMask::All();
   /// Renders into this texture instead of the screen when set.
   Ref<RenderTexture> targetTexture;
+  /// With a target texture: draws every Nth frame only (the texture keeps the last picture
+  /// meanwhile; a minimap at 20 Hz instead of 60 costs a third). 1: every frame. Ignored
+  /// for cameras drawing to the screen.
+  int renderInterval = 1;
   /// Flips front and back faces for this camera (mirrors with a flipped projection).
   bool invertCulling = false;
   /// Post-processing toggle of the camera rig (recorded; no effect in this renderer).

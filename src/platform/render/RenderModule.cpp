@@ -175,6 +175,11 @@ void RenderModule::RenderFrame(Engine& engine) {
   for (Ref<Camera>& ref : refs) {
     Camera* cam = ref.get();
     if (!cam || !cam->isActiveAndEnabled()) continue;
+    // A render texture's slow camera: its frames fall on every Nth frame (staggered by slot so
+    // several such cameras share the load), after a first one at once.
+    if (RenderTexture* rt = cam->targetTexture.get(); rt && cam->renderInterval > 1 && rt->renderCount() > 0 &&
+                                                      (frameIndex + cam->slot()) % cam->renderInterval != 0)
+      continue;
     Camera::SetCurrent(cam);
     Camera::onPreCull.Raise(*cam);
     Camera::onBeginRender.Raise(*cam);

@@ -1,5 +1,5 @@
 // A camera whose target texture and size come from file fields renders into a target of
-// exactly that size.
+// exactly that size, and with a render interval only every Nth frame after its first.
 #include "FileFields.h"
 #include "GlGapsFixture.h"
 #include "platform/render/Geometry.h"
@@ -22,7 +22,7 @@ TEST_F(GlRenderTexture, CameraFromFileFieldsRendersIntoTheSizedTarget) {
   auto* cam = camObj->AddComponent<Camera>();
   cam->clearFlags = Camera::ClearFlags::SolidColor;
   cam->backgroundColor = Color(0, 0, 1, 1);
-  file.Read(*cam, Json::parse(R"({"targetTexture": "@test/Monitor", "fieldOfView": 20})"));
+  file.Read(*cam, Json::parse(R"({"targetTexture": "@test/Monitor", "fieldOfView": 20, "renderInterval": 3})"));
   ASSERT_TRUE(file.errors.empty()) << file.errors[0];
   Frame();
   EXPECT_EQ(rt->renderCount(), 1);
@@ -34,6 +34,9 @@ TEST_F(GlRenderTexture, CameraFromFileFieldsRendersIntoTheSizedTarget) {
   EXPECT_GT(corner.b, 200) << "the corner shows the target camera's clear colour";
   // The screen camera did not see the box.
   EXPECT_LT(At(kW / 2.0f, kH / 2.0f).r, 20);
+  for (int i = 0; i < 6; ++i) Frame();
+  EXPECT_EQ(rt->renderCount(), 3) << "one frame in three after the first";
+  EXPECT_GT(rt->ReadPixels()[24 * 96 + 48].r, 200) << "the skipped frames keep the last picture";
   Resources::Clear();
 }
 
