@@ -1,7 +1,6 @@
-// Two set pieces of the levels, with the whole game: the DJ switch of Level5 (its pad pops up
-// a button, the button hides the crate wall for the switch's seconds, the wall's own trigger
-// takes the button away) and the DJ turret of Level7 (its head turns with the steering keys
-// and never leaves its pedestal).
+// Two set pieces of the levels, with the whole game: the DJ switch of Level5 (a pressure plate:
+// driving onto its pad hides the crate wall for the switch's seconds) and the DJ turret of
+// Level7 (its head turns with the steering keys and never leaves its pedestal).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,10 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/InputInjector.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/ui/Button.h"
-#include "world/DisableObjectsOnTrigger.h"
 #include "world/DisableTemporarily.h"
 
 namespace dj {
@@ -75,18 +71,13 @@ class LevelPieces : public ::testing::Test {
   SceneObject* course_ = nullptr;
 };
 
-TEST_F(LevelPieces, SwitchPadPopsUpTheButtonThatHidesTheCrateWallForItsSeconds) {
+TEST_F(LevelPieces, DrivingOntoTheSwitchPadHidesTheCrateWallForItsSeconds) {
   Start("Level5");
   SceneObject* pad = FindEnding(course_, " switch");
   SceneObject* wall = FindEnding(course_, " switch wall");
-  SceneObject* passed = FindEnding(course_, " switch wall passed");
-  SceneObject* prompt = Engine::Get().activeScene().FindByPath("HUD/SwitchPrompt");
-  ASSERT_TRUE(pad && wall && passed && prompt) << "Level5 has no complete switch";
-  Transform* dropT = prompt->transform().Find("DropWall");
-  ASSERT_NE(dropT, nullptr);
-  Button* drop = dropT->gameObject()->GetComponent<Button>();
+  ASSERT_TRUE(pad && wall) << "Level5 has no complete switch";
   auto* hider = pad->GetComponent<DisableTemporarily>();
-  ASSERT_TRUE(drop && hider);
+  ASSERT_NE(hider, nullptr);
   const size_t crates = wall->transform().children().size();
   ASSERT_GE(crates, 10u) << "a wall of crates across the road";
   auto wallStanding = [&] {
@@ -95,32 +86,13 @@ TEST_F(LevelPieces, SwitchPadPopsUpTheButtonThatHidesTheCrateWallForItsSeconds) 
       if (!c->gameObject()->activeInHierarchy()) return false;
     return true;
   };
-
-  EXPECT_FALSE(prompt->activeInHierarchy()) << "no button before the pad";
   EXPECT_TRUE(wallStanding());
 
   PlaceCar(pad->transform(), 1.5f);
-  Seconds(0.3f);
-  EXPECT_TRUE(prompt->activeInHierarchy()) << "driving onto the pad pops the button up";
-
-  // Reaching the wall without a tap takes the button away.
-  Collider* body = car_->GetComponentInChildren<Collider>();
-  ASSERT_NE(body, nullptr);
-  passed->GetComponent<DisableObjectsOnTrigger>()->OnTriggerEnter(*body);
-  EXPECT_FALSE(prompt->activeInHierarchy()) << "the button goes at the wall";
-
-  // Back to the start and onto the pad again: the button comes back, and a tap drops the wall.
-  PlaceCar(Engine::Get().activeScene().FindByPath("Spawn")->transform(), 0);
-  Seconds(0.3f);
-  PlaceCar(pad->transform(), 1.5f);
-  Seconds(0.3f);
-  ASSERT_TRUE(prompt->activeInHierarchy());
-  drop->Press();
   Seconds(0.1f);
-  EXPECT_FALSE(wall->activeInHierarchy()) << "the tap hides the wall";
-  EXPECT_FALSE(prompt->activeInHierarchy()) << "and the button";
+  EXPECT_FALSE(wall->activeInHierarchy()) << "the pad drops the wall as the car drives onto it";
   EXPECT_TRUE(pad->activeInHierarchy() && hider->isActiveAndEnabled()) << "the switch keeps its own wait";
-  Seconds(hider->disableDuration - 0.4f);
+  Seconds(hider->disableDuration - 0.4f);  // the car stands on the pad all along: one entry
   EXPECT_FALSE(wall->activeInHierarchy()) << "hidden for the switch's seconds";
   Seconds(0.5f);
   EXPECT_TRUE(wallStanding()) << "every crate back after " << hider->disableDuration << " s";

@@ -34,9 +34,9 @@ Pieces follow one another from the spawn point along the course's heading (y up,
   ["hammer", rad/s]                    a swinging hammer over the road (ZVK_CrashHammer)
   ["ram", rad/s]                       a block sliding to and fro across the road (ZVK_CrashPress)
   ["halfpipe"]                         40 m of half-pipe: a 6 m floor between curved walls
-  ["switch", seconds]                  a DJ switch pad on the road: driving over it pops up the
-                                       "DROP THE WALL!" button; a tap hides the next crate wall
-                                       for `seconds` (default 3; DisableTemporarily)
+  ["switch", seconds]                  a DJ switch: a pressure plate on the road; driving onto it
+                                       hides the next crate wall for `seconds` (default 3;
+                                       TriggerEvent calling DisableTemporarily)
   ["turret"]                           a DJ turret beside the road here whose head turns with
                                        the player's steering (Player, moveSpeed 0); a searchlight
                                        at night
@@ -128,7 +128,6 @@ class Course:
         self.count = 0
         self.speed = 90.0  # the autopilot's target on the piece being laid
         self.pending_switch = None  # the switch whose wall is the next crate wall
-        self.prompts = []  # the switches' pop-up buttons, for the HUD
 
     def fwd(self):
         a = math.radians(self.yaw)
@@ -340,15 +339,13 @@ class Course:
         self.switch_wall(pieces)
 
     def switch(self, seconds):
-        """A DJ switch: a glowing pad across the road here and a sign at its edge. Driving onto
-        the pad pops up the "DROP THE WALL!" button (enableobjectontrigger); a tap hides the
-        next crate wall for `seconds` (DisableTemporarily on the switch itself, which is never
-        among the hidden objects) and the button; the button goes again at the wall."""
+        """A DJ switch: a glowing pressure plate across the road here and a sign at its edge.
+        Driving onto the plate hides the next crate wall for `seconds` (TriggerEvent calling
+        DisableTemporarily on the plate itself, which is never among the hidden objects), so
+        a car that keeps its speed gets through and a slow one meets the crates."""
         w, name = self.width, self.name("switch")
-        prompt = "SwitchPrompt%s" % (len(self.prompts) + 1 if self.prompts else "")
         assert not self.pending_switch, "a switch needs its crate wall before the next switch"
-        self.pending_switch = {"object": name, "prompt": "HUD/" + prompt}
-        self.prompts.append({"name": prompt, "switch": "Course/" + name, "seconds": seconds})
+        self.pending_switch = name
         sign = {"name": "Sign", "position": r3((w / 2 + 2, 0, 0)), "children": [
             visual("Post L", "@kit/cylinder?radius=0.07&height=2.4&segments=10", "@generated/materials/Metal",
                    (-1.5, 1.2, 0)),
@@ -362,7 +359,8 @@ class Course:
                              "rotation": [0, round(self.yaw, 3), 0], "components": [
                                  {"type": "BoxCollider", "fields": {"size": [w + 2, 4, 3], "center": [0, 2, 1.5],
                                                                     "isTrigger": True}},
-                                 {"type": "enableobjectontrigger", "fields": {"objectsToEnable": ["HUD/" + prompt]}},
+                                 {"type": "TriggerEvent", "fields": {"onEnter": [
+                                     call("DisableTemporarily", "DisableAllForSeconds", obj="Course/" + name)]}},
                                  {"type": "DisableTemporarily", "fields": {
                                      "objectsToDisable": [], "disableDuration": seconds}}],
                              "children": [visual("Pad", kit_box((w - 1, 0.04, 3)),
@@ -372,19 +370,13 @@ class Course:
                                           sign]})
 
     def switch_wall(self, pieces):
-        """The crate wall of the pending switch: one object the switch hides, and a trigger
-        just before it that takes the switch's button away."""
-        sw, w = self.pending_switch, self.width
-        self.pending_switch = None
+        """The crate wall of the pending switch: one object, the one the switch hides."""
         name = self.name("switch wall")
         self.objects.append({"name": name, "children": pieces})
-        owner = next(o for o in self.objects if o["name"] == sw["object"])
+        owner = next(o for o in self.objects if o["name"] == self.pending_switch)
         hider = next(c for c in owner["components"] if c["type"] == "DisableTemporarily")
         hider["fields"]["objectsToDisable"] = ["Course/" + name]
-        self.objects.append({"name": self.name("switch wall passed"), "position": r3(self.at(0, 4.5, 2)),
-                             "rotation": [0, round(self.yaw, 3), 0], "components": [
-                                 {"type": "BoxCollider", "fields": {"size": [w + 2, 4, 1], "isTrigger": True}},
-                                 {"type": "DisableObjectsOnTrigger", "fields": {"objectsToDisable": [sw["prompt"]]}}]})
+        self.pending_switch = None
 
     def turret(self):
         """A DJ turret on a pedestal beside the road, 12 m on: its head (Player, moveSpeed 0, so
@@ -728,16 +720,7 @@ def free_hud(d):
     return canvas("HUD", 10, [name, pause_button, music] + dj_panel() + [pause, minimap_slot()])
 
 
-def switch_prompt(p):
-    """A switch's pop-up button, hidden until the car drives over the switch's pad: a tap
-    hides the wall for the switch's seconds and takes the button away."""
-    calls = [call("DisableTemporarily", "DisableAllForSeconds", obj=p["switch"]), show("HUD/" + p["name"], False)]
-    b = button("DropWall", "DROP THE WALL!", calls, fill_rect(), PINK, 30,
-               hint="tap: the crates vanish for %s s" % num(p["seconds"]))
-    return {"name": p["name"], "active": False, "components": [rect((0, 200), (440, 104))], "children": [b]}
-
-
-def hud(d, prompts=()):
+def hud(d):
     level = d["level"]
     pause_calls = [call("Pause", "ResumeGame")]
     menu = "Level_Menu"
@@ -770,8 +753,7 @@ def hud(d, prompts=()):
     pause_button = button("PauseButton", "II", [call("Pause", "TogglePause")],
                           rect((-20, -16), (64, 64), (1, 1), (1, 1), (1, 1)), PANEL, 28)
     music = music_controls("MusicControls", (-100, -16), (1, 1))
-    return canvas("HUD", 10, [timer, pause_button, music] + dj_panel() + [switch_prompt(p) for p in prompts] +
-                  [win, pause, over, minimap_slot()])
+    return canvas("HUD", 10, [timer, pause_button, music] + dj_panel() + [win, pause, over, minimap_slot()])
 
 
 def free(d, name):
@@ -900,7 +882,7 @@ def level(d, name, free_ride=False):
                 navigator(pause="Flow", modal=["HUD/PausePanel"] if free_ride else
                           ["HUD/PausePanel", "HUD/WinPanel", "HUD/GameOver"])]},
             music_player(n % 9 if not free_ride else len(d["scene"]) % 9, ui="HUD/MusicControls"),
-            free_hud(d) if free_ride else hud(d, course.prompts),
+            free_hud(d) if free_ride else hud(d),
             {"template": "UI/Driving Canvas", "children": [{"template": "UI/Dashboard", "name": "Dashboard"}]},
             {"template": "World/Minimap Camera"},
             loading_overlay()]
