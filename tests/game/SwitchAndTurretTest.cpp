@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Game.h"
+#include "SceneSearch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -22,13 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-SceneObject* FindEnding(SceneObject* root, const std::string& suffix) {
-  const std::string& n = root->name();
-  if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) return root;
-  for (Transform* c : root->transform().children())
-    if (SceneObject* hit = FindEnding(c->gameObject(), suffix)) return hit;
-  return nullptr;
-}
+using test::FindEnding;
 
 class LevelPieces : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Game.h"
+#include "SceneSearch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -24,15 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first object below `root` whose name ends with `suffix` (generated pieces are numbered:
-// "27 doors").
-SceneObject* FindEnding(SceneObject* root, const std::string& suffix) {
-  const std::string& n = root->name();
-  if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) return root;
-  for (Transform* c : root->transform().children())
-    if (SceneObject* hit = FindEnding(c->gameObject(), suffix)) return hit;
-  return nullptr;
-}
+using test::FindEnding;
 
 // Signed swing of an object about its local forward axis, degrees.
 float SwingDegrees(const Transform& t) {
