@@ -153,8 +153,7 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
   // Coarse levels are built on first need, a few a frame, so a scene's first frame stays
   // quick; until built the finer mesh stands in.
   int lodBuilds = kLodBuildsPerFrame;
-  auto lodOf = [&](const Mesh* mesh, const Bounds& b) {
-    const float size = screenSize(b);
+  auto lodOf = [&](const Mesh* mesh, float size) {
     const int level = size < lod2 ? 2 : size < lod1 ? 1 : 0;
     if (level == 0) return mesh;
     bool wanted = false;
@@ -167,7 +166,9 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     if (!r->isActiveAndEnabled()) continue;
     SceneObject* o = r->gameObject();
     if (!cam.cullingMask.Contains(o->layer())) continue;
-    if (r->hasBounds() && (!Visible(planes, r->bounds()) || screenSize(r->bounds()) < q.cullSize)) continue;
+    if (r->hasBounds() && !Visible(planes, r->bounds())) continue;
+    const float size = r->hasBounds() ? screenSize(r->bounds()) : 1.0f;
+    if (size < q.cullSize) continue;
     Matrix4x4 model;
     Mesh* scratch = nullptr;
     if (r->usesScratchGeometry()) {
@@ -185,7 +186,7 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
     r->visibleFrame_ = frameIndex;
 
     Bounds wb = r->hasBounds() ? r->bounds() : Bounds(model.GetPosition());
-    if (!scratch && r->hasBounds()) mesh = lodOf(mesh, wb);
+    if (!scratch && r->hasBounds()) mesh = lodOf(mesh, size);
     DrawItem item;
     item.mesh = mesh;
     item.model = model;
@@ -307,7 +308,7 @@ void SceneRenderer::Build(Camera& cam, CameraFrame& f, bool buildGeometry, int64
       const Mesh* mesh = r->CameraGeometry(cam, model, *Scratch());
       --scratchUsed_;
       if (!mesh || mesh->triangles.empty()) continue;
-      mesh = lodOf(mesh, b);
+      mesh = lodOf(mesh, screenSize(b));
       // Depth only: the whole mesh once, when its first part is an opaque lit surface.
       const Material* m = r->sharedMaterial() ? r->sharedMaterial() : Material::Default();
       if (m->isTransparent() || m->shader != Material::Shader::Lit) continue;
